@@ -354,6 +354,7 @@ private:
     std::string m_carry;
     std::string m_joined;
     std::string m_withoutNul; // a line that held NUL characters, without them
+    TSplitLine m_splitWithoutNul; // its parts
     std::uint64_t m_loggedReplacements = 0; // of the line input's
     void logLineRepairs(bool droppedNul, std::string_view line, std::uint64_t replacements);
     // The fresh id of a level-0 record whose id was taken already; empty otherwise.

@@ -22,12 +22,14 @@ void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& 
     line.split = SplitGedcomLine(text);
     line.tag = TagCode(line.split.key);
     line.hasNul = input.lineHasNul();
+    line.keyEndsHigh = EndsAboveAscii(line.split.key);
+    line.valueEndsHigh = EndsAboveAscii(line.split.value);
     line.perc = input.perc();
     line.replacements = input.replacements();
     // The reader looks at the following line only where a character may be cut off at the
     // end of this one (its last byte above ASCII; a NUL byte it drops may hide that byte).
     line.nextIsConc = false;
-    if (line.hasNul || (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80)) {
+    if (line.hasNul || EndsAboveAscii(text)) {
         const TSplitLine next = SplitGedcomLine(input.peekNext());
         line.nextIsConc = next.hasLevel && TagCode(next.key) == tagCONC;
     }
@@ -60,7 +62,7 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_stop = true;
+            m_stop.store(true, std::memory_order_relaxed);
         }
         m_freed.notify_all();
         m_thread.join();
@@ -72,16 +74,30 @@ public:
     {
         for (;;) {
             if (!m_haveCurrent) {
-                std::unique_lock lock(m_mutex);
-                m_filled.wait(lock, [&] { return m_filledPieces > m_current; });
+                if (m_filledPieces.load(std::memory_order_acquire) <= m_current) {
+                    std::unique_lock lock(m_mutex);
+                    m_callerWaits.store(true, std::memory_order_seq_cst);
+                    m_filled.wait(lock, [&] { return m_filledPieces.load(std::memory_order_seq_cst) > m_current; });
+                    m_callerWaits.store(false, std::memory_order_relaxed);
+                }
                 m_haveCurrent = true;
                 m_at = 0;
+                const Piece& piece = m_pieces[m_current % kPieces];
+                m_lines = piece.lines.data();
+                m_lineCount = piece.lines.size();
             }
-            const Piece& piece = m_pieces[m_current % kPieces];
-            if (m_at < piece.lines.size()) {
-                line = &piece.lines[m_at++];
+            if (m_at < m_lineCount) {
+                // The lines come from the other thread's cache: asked for a few lines ahead
+                // of their use, they are here when the reader gets to them.
+                if (m_at + kPrefetchLines < m_lineCount) {
+                    const char* ahead = reinterpret_cast<const char*>(m_lines + m_at + kPrefetchLines);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + sizeof(TSourceLine) - 1);
+                }
+                line = m_lines + m_at++;
                 return Next::line;
             }
+            const Piece& piece = m_pieces[m_current % kPieces];
             switch (piece.ending) {
             case Ending::end:
                 return Next::end;
@@ -92,13 +108,14 @@ public:
             case Ending::more:
                 break;
             }
-            // The lines of this piece are all delivered: the thread may fill it anew.
-            {
-                const std::lock_guard lock(m_mutex);
-                m_released = ++m_current;
-            }
+            // The lines of this piece are all delivered: the thread may fill it anew. It is
+            // woken only once it may fill several pieces, not for each.
+            ++m_current;
+            m_released.store(m_current, std::memory_order_seq_cst);
             m_haveCurrent = false;
-            m_freed.notify_one();
+            if (m_threadWaits.load(std::memory_order_seq_cst)
+                && m_current >= m_threadWakesAt.load(std::memory_order_relaxed))
+                wake(m_freed);
         }
     }
 
@@ -109,7 +126,21 @@ public:
 
 private:
     // Pieces in flight: one being read by the caller, the others filled or being filled.
-    static constexpr std::size_t kPieces = 4;
+    static constexpr std::size_t kPieces = 8;
+    // The thread, once ahead by all pieces, waits until this many are free again.
+    static constexpr std::size_t kWakeBatch = 4;
+    // How many lines ahead of the one delivered the caller asks its cache for.
+    static constexpr std::size_t kPrefetchLines = 4;
+
+    // Wakes the side waiting on `waiting`: the lock taken first, so that the side is either
+    // asleep or still to look at the counts.
+    void wake(std::condition_variable& waiting)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        waiting.notify_one();
+    }
     // About the length of a line of a usual file, and room enough for nearly all lines.
     static constexpr std::size_t kUsualLineBytes = 16;
     static constexpr std::size_t kUsualLineRoom = 4096;
@@ -152,7 +183,8 @@ private:
         }
     };
 
-    struct Piece {
+    // Each on cache lines of its own: the thread fills one while the caller reads another.
+    struct alignas(64) Piece {
         Bytes bytes; // the lines one after the other
         std::vector<TSourceLine> lines;
         // The values decoded ahead, one after the other. It may move while the piece is
@@ -167,10 +199,18 @@ private:
     void produce()
     {
         for (std::size_t n = 0;; ++n) {
-            {
+            // Piece n may be filled once the caller released piece n - kPieces.
+            if (n >= m_released.load(std::memory_order_acquire) + kPieces) {
                 std::unique_lock lock(m_mutex);
-                m_freed.wait(lock, [&] { return m_stop || n < m_released + kPieces; });
-                if (m_stop)
+                // Wakes when a batch of pieces is free, so that the caller's wake-ups come
+                // a batch apart.
+                m_threadWakesAt.store(n + kWakeBatch - kPieces, std::memory_order_relaxed);
+                m_threadWaits.store(true, std::memory_order_seq_cst);
+                m_freed.wait(lock, [&] {
+                    return m_stop.load(std::memory_order_relaxed) || n + kWakeBatch <= m_released.load(std::memory_order_seq_cst) + kPieces;
+                });
+                m_threadWaits.store(false, std::memory_order_relaxed);
+                if (m_stop.load(std::memory_order_relaxed))
                     return;
             }
             Piece& piece = m_pieces[n % kPieces];
@@ -181,12 +221,10 @@ private:
                     line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
                                                        piece.decodedAt[i].second);
             }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_filledPieces = n + 1;
-            }
-            m_filled.notify_one();
-            if (piece.ending != Ending::more)
+            m_filledPieces.store(n + 1, std::memory_order_seq_cst);
+            if (m_callerWaits.load(std::memory_order_seq_cst))
+                wake(m_filled);
+            if (piece.ending != Ending::more || m_stop.load(std::memory_order_relaxed))
                 return;
         }
     }
@@ -250,11 +288,19 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_filled; // for the caller
     std::condition_variable m_freed;  // for the thread
-    std::size_t m_filledPieces = 0;   // guarded by m_mutex
-    std::size_t m_released = 0;       // guarded by m_mutex
-    bool m_stop = false;              // guarded by m_mutex
+    // Each side reads the other's count without the lock and waits under it only when it
+    // must; it says so in its flag, which the other side reads after storing its count, so
+    // that it wakes the waiting side and no wake-up is lost or made in vain.
+    alignas(64) std::atomic<std::size_t> m_filledPieces{0};
+    std::atomic<std::size_t> m_released{0};
+    std::atomic<bool> m_callerWaits{false};
+    std::atomic<bool> m_threadWaits{false};
+    std::atomic<std::size_t> m_threadWakesAt{0}; // the count of released pieces it waits for
+    std::atomic<bool> m_stop{false};
     std::atomic<int> m_decodeAs{-1};  // the character set values are decoded from; -1 none
-    // The caller's place.
+    // The caller's place, on a cache line of its own.
+    alignas(64) const TSourceLine* m_lines = nullptr; // of the current piece
+    std::size_t m_lineCount = 0;
     std::size_t m_current = 0;
     std::size_t m_at = 0;
     bool m_haveCurrent = false;

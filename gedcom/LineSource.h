@@ -29,6 +29,10 @@ struct TSourceLine {
     // line that ends in a byte above ASCII or holds a NUL byte (where a character may be
     // cut off at its end); false for every other line.
     bool nextIsConc = false;
+    // The last byte of split.key, of split.value, is above ASCII (where a character may be
+    // cut off): told here so that the reader need not fetch the bytes to know.
+    bool keyEndsHigh = false;
+    bool valueEndsHigh = false;
     std::uint8_t perc = 0;          // share of the file read up to this line, 0..100
     // A DATE line whose value decoded ahead has a plain form (ReadPlainGedcomDate on the
     // trimmed text): the date read from it, so that the record builder need not read it
@@ -79,6 +83,12 @@ private:
     TSourceLine m_line;             // a line read on the calling thread
     std::unique_ptr<Ahead> m_ahead; // while lines come from the thread
 };
+
+// The text ends in a byte above ASCII: only such a text can end in a piece of a character.
+inline bool EndsAboveAscii(std::string_view text)
+{
+    return !text.empty() && static_cast<unsigned char>(text.back()) >= 0x80;
+}
 
 // What the lexing finds out about a line of input just read by next() (the line as
 // TLineInput delivered it).
