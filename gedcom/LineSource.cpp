@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -42,7 +43,7 @@ void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& 
 // few hundred kilobytes.
 class TLineSource::Ahead {
 public:
-    enum class Next { line, end, handOver };
+    enum class Next { lines, end, handOver };
 
     Ahead(TLineInput& input, std::size_t pieceBytes) : m_input(input), m_pieceBytes(pieceBytes)
     {
@@ -68,60 +69,51 @@ public:
         m_thread.join();
     }
 
-    // The next line of the pieces. end: the file is over; handOver: the line that follows
-    // is too long for a piece, it is handOverLine() and the input goes on after it.
-    Next next(const TSourceLine*& line)
+    // The lines of the next piece. end: the file is over; handOver: the line that follows
+    // the lines before it is too long for a piece, it is handOverLine() and the input goes
+    // on after it.
+    Next nextPiece(std::span<const TSourceLine>& lines)
     {
         for (;;) {
-            if (!m_haveCurrent) {
-                if (m_filledPieces.load(std::memory_order_acquire) <= m_current) {
-                    std::unique_lock lock(m_mutex);
-                    m_callerWaits.store(true, std::memory_order_seq_cst);
-                    m_filled.wait(lock, [&] { return m_filledPieces.load(std::memory_order_seq_cst) > m_current; });
-                    m_callerWaits.store(false, std::memory_order_relaxed);
-                }
-                m_haveCurrent = true;
-                m_at = 0;
+            if (m_haveCurrent) {
                 const Piece& piece = m_pieces[m_current % kPieces];
-                m_lines = piece.lines.data();
-                m_lineCount = piece.lines.size();
-            }
-            if (m_at < m_lineCount) {
-                // The lines come from the other thread's cache: asked for a few lines ahead
-                // of their use, they are here when the reader gets to them.
-                if (m_at + kPrefetchLines < m_lineCount) {
-                    const char* ahead = reinterpret_cast<const char*>(m_lines + m_at + kPrefetchLines);
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + sizeof(TSourceLine) - 1);
+                switch (piece.ending) {
+                case Ending::end:
+                    return Next::end;
+                case Ending::handOver:
+                    return Next::handOver;
+                case Ending::failed:
+                    std::rethrow_exception(piece.error);
+                case Ending::more:
+                    break;
                 }
-                line = m_lines + m_at++;
-                return Next::line;
+                // The lines of this piece are all delivered: the thread may fill it anew. It
+                // is woken only once it may fill several pieces, not for each.
+                ++m_current;
+                m_released.store(m_current, std::memory_order_seq_cst);
+                m_haveCurrent = false;
+                if (m_threadWaits.load(std::memory_order_seq_cst)
+                    && m_current >= m_threadWakesAt.load(std::memory_order_relaxed))
+                    wake(m_freed);
             }
+            if (m_filledPieces.load(std::memory_order_acquire) <= m_current) {
+                std::unique_lock lock(m_mutex);
+                m_callerWaits.store(true, std::memory_order_seq_cst);
+                m_filled.wait(lock, [&] { return m_filledPieces.load(std::memory_order_seq_cst) > m_current; });
+                m_callerWaits.store(false, std::memory_order_relaxed);
+            }
+            m_haveCurrent = true;
             const Piece& piece = m_pieces[m_current % kPieces];
-            switch (piece.ending) {
-            case Ending::end:
-                return Next::end;
-            case Ending::handOver:
-                return Next::handOver;
-            case Ending::failed:
-                std::rethrow_exception(piece.error);
-            case Ending::more:
-                break;
+            if (!piece.lines.empty()) {
+                lines = piece.lines;
+                return Next::lines;
             }
-            // The lines of this piece are all delivered: the thread may fill it anew. It is
-            // woken only once it may fill several pieces, not for each.
-            ++m_current;
-            m_released.store(m_current, std::memory_order_seq_cst);
-            m_haveCurrent = false;
-            if (m_threadWaits.load(std::memory_order_seq_cst)
-                && m_current >= m_threadWakesAt.load(std::memory_order_relaxed))
-                wake(m_freed);
         }
     }
 
     void decodeAheadAs(TCharacterSet code) { m_decodeAs.store(int(code), std::memory_order_relaxed); }
 
-    // After next() answered handOver: the long line, which the input delivered last.
+    // After nextPiece() answered handOver: the long line, which the input delivered last.
     std::string_view handOverLine() const { return m_pieces[m_current % kPieces].handOverLine; }
 
 private:
@@ -129,8 +121,6 @@ private:
     static constexpr std::size_t kPieces = 8;
     // The thread, once ahead by all pieces, waits until this many are free again.
     static constexpr std::size_t kWakeBatch = 4;
-    // How many lines ahead of the one delivered the caller asks its cache for.
-    static constexpr std::size_t kPrefetchLines = 4;
 
     // Wakes the side waiting on `waiting`: the lock taken first, so that the side is either
     // asleep or still to look at the counts.
@@ -299,11 +289,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_decodeAs{-1};  // the character set values are decoded from; -1 none
     // The caller's place, on a cache line of its own.
-    alignas(64) const TSourceLine* m_lines = nullptr; // of the current piece
-    std::size_t m_lineCount = 0;
-    std::size_t m_current = 0;
-    std::size_t m_at = 0;
-    bool m_haveCurrent = false;
+    alignas(64) std::size_t m_current = 0;
+    bool m_haveCurrent = false; // the caller holds piece m_current
     std::thread m_thread;
 };
 
@@ -314,6 +301,7 @@ void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::i
                         TCharacterSet code, std::int64_t pieceBytes)
 {
     m_ahead.reset();
+    m_pieceAt = m_pieceEnd = nullptr;
     m_input.start(fd, path, offset, fileSize, code);
     if (pieceBytes <= 0 || fileSize - offset <= 2 * pieceBytes)
         return;
@@ -328,13 +316,15 @@ void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::i
     }
 }
 
-const TSourceLine* TLineSource::next()
+const TSourceLine* TLineSource::nextPiece()
 {
     if (m_ahead) {
-        const TSourceLine* line = nullptr;
-        switch (m_ahead->next(line)) {
-        case Ahead::Next::line:
-            return line;
+        std::span<const TSourceLine> lines;
+        switch (m_ahead->nextPiece(lines)) {
+        case Ahead::Next::lines:
+            m_pieceAt = lines.data();
+            m_pieceEnd = lines.data() + lines.size();
+            return m_pieceAt++;
         case Ahead::Next::end:
             m_ahead.reset();
             return nullptr;

@@ -69,7 +69,21 @@ public:
                std::int64_t pieceBytes);
     // The next line; nullptr when no line is left. The line and its views stay valid until
     // the next call. Throws GedcomIoError when the file cannot be read.
-    const TSourceLine* next();
+    const TSourceLine* next()
+    {
+        // The lines of the piece in hand go out here; the next piece is fetched aside.
+        if (m_pieceAt != m_pieceEnd) {
+            // They come from the other thread's cache: asked for a few lines ahead of their
+            // use, they are here when the reader gets to them.
+            if (m_pieceEnd - m_pieceAt > kPrefetchLines) {
+                const char* ahead = reinterpret_cast<const char*>(m_pieceAt + kPrefetchLines);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(TSourceLine) - 1);
+            }
+            return m_pieceAt++;
+        }
+        return nextPiece();
+    }
     // The character set the values are decoded ahead from, from the next piece on (until
     // it is said, values are not decoded ahead).
     void decodeAheadAs(TCharacterSet code);
@@ -78,7 +92,13 @@ public:
     void giveBack(std::string_view part);
 
 private:
+    static constexpr std::ptrdiff_t kPrefetchLines = 4;
     class Ahead;
+    // The line after the lines of the piece in hand, or after the line read here.
+    const TSourceLine* nextPiece();
+    // The lines of the piece in hand not delivered yet.
+    const TSourceLine* m_pieceAt = nullptr;
+    const TSourceLine* m_pieceEnd = nullptr;
     TLineInput m_input;
     TSourceLine m_line;             // a line read on the calling thread
     std::unique_ptr<Ahead> m_ahead; // while lines come from the thread
