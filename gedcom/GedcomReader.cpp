@@ -289,6 +289,7 @@ void TGedcomReader::readPhysicalLine()
     m_aheadCode = source.decodedAs;
     m_aheadMalformed = source.malformed;
     m_aheadDate = source.plainDate;
+    m_aheadOtherDate = source.date;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -397,6 +398,21 @@ bool TGedcomReader::takePlainDate(TDate& date)
     if (!m_aheadDate.isSet() || !aheadUsable())
         return false;
     UnpackPlainGedcomDate(m_aheadDate, date);
+    return true;
+}
+
+bool TGedcomReader::takeDate(TDate& date)
+{
+    if (takePlainDate(date))
+        return true;
+    if (!m_aheadOtherDate || !aheadUsable())
+        return false;
+    // As SetGEDstr: a date that reads the same stays as it is, with its own flags.
+    if (!(*m_aheadOtherDate == date)) {
+        const bool notreetouch = date.notreetouch;
+        date = *m_aheadOtherDate;
+        date.notreetouch = notreetouch;
+    }
     return true;
 }
 

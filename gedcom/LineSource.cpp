@@ -1,5 +1,8 @@
 #include "gedcom/LineSource.h"
 
+#include "model/Date.h"
+#include "settings/Language.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -47,6 +50,9 @@ public:
 
     Ahead(TLineInput& input, std::size_t pieceBytes) : m_input(input), m_pieceBytes(pieceBytes)
     {
+        // Dates of other forms look their month words up in the built-in texts, which are
+        // loaded on first use: that happens here, before the thread reads any.
+        builtInTexts();
         // Made here rather than on the thread, whose allocations the allocator keeps apart,
         // with room for a usual piece: only a piece that meets a long line grows.
         const std::size_t lines = pieceBytes / kUsualLineBytes + 1;
@@ -181,6 +187,10 @@ private:
         // filled: the lines' views into it are set once the piece is full.
         std::vector<char16_t> decoded;
         std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // per line: from, length
+        // The dates of other forms read ahead, and the lines they belong to; the lines'
+        // pointers are set once the piece is full, like their views of the decoded values.
+        std::vector<TDate> dates;
+        std::vector<std::size_t> datedLines;
         Ending ending = Ending::more;
         std::exception_ptr error;      // failed: what the input threw
         std::string_view handOverLine; // handOver: the long line, in the input's buffer
@@ -211,6 +221,8 @@ private:
                     line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
                                                        piece.decodedAt[i].second);
             }
+            for (std::size_t k = 0; k < piece.dates.size(); ++k)
+                piece.lines[piece.datedLines[k]].date = &piece.dates[k];
             m_filledPieces.store(n + 1, std::memory_order_seq_cst);
             if (m_callerWaits.load(std::memory_order_seq_cst))
                 wake(m_filled);
@@ -225,6 +237,8 @@ private:
         piece.lines.clear();
         piece.decoded.clear();
         piece.decodedAt.clear();
+        piece.dates.clear();
+        piece.datedLines.clear();
         const int decodeAs = m_decodeAs.load(std::memory_order_relaxed);
         piece.ending = Ending::more;
         piece.error = nullptr;
@@ -261,9 +275,16 @@ private:
                     line.decodedAs = code;
                     // Dates are read here while the caller builds records: the plain
                     // forms only, whose reading needs no table another thread might build.
-                    if (line.tag == tagDATE && line.malformed == 0)
-                        line.plainDate = ReadPackedPlainGedcomDate(
-                            QStringView(piece.decoded.data() + from, qsizetype(n)).trimmed());
+                    if (line.tag == tagDATE && line.malformed == 0) {
+                        const QStringView value(piece.decoded.data() + from, qsizetype(n));
+                        line.plainDate = ReadPackedPlainGedcomDate(value.trimmed());
+                        // Every other form too: it costs the reader some thousand
+                        // instructions a date.
+                        if (!line.plainDate.isSet()) {
+                            piece.dates.emplace_back().SetGEDstr(value);
+                            piece.datedLines.push_back(piece.lines.size() - 1);
+                        }
+                    }
                 }
             }
         } catch (...) {

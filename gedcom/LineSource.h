@@ -19,6 +19,8 @@
 // thread alone.
 namespace tuvo {
 
+class TDate;
+
 // One line of the file with what the lexing found out about it.
 struct TSourceLine {
     std::string_view text; // the line without its line break
@@ -38,6 +40,9 @@ struct TSourceLine {
     // trimmed text): the date read from it, so that the record builder need not read it
     // again. Unset for every other line.
     TPackedPlainDate plainDate;
+    // A DATE line whose value decoded ahead has no plain form: the date as SetGEDstr reads
+    // it from that value. nullptr for every other line.
+    const TDate* date = nullptr;
     std::uint64_t replacements = 0; // TLineInput::replacements() after this line
     // The value (split.value) decoded ahead from decodedAs, with the malformed sequences
     // the decoder met; only when decodedAhead.
