@@ -507,8 +507,13 @@ QString TGedcomReader::valueWithConc()
 QStringView TGedcomReader::valueWithConcView()
 {
     // A room of its own: messages about the line after the value decode that line, which
-    // must not overwrite the text handed out.
-    m_joinedValue.clear();
+    // must not overwrite the text handed out. The room stays for the next value (one that
+    // is only looked at, nobody shares it), unless a long text made it large.
+    constexpr qsizetype kKeptRoom = 64 * 1024;
+    if (m_joinedValue.capacity() > kKeptRoom)
+        m_joinedValue.clear();
+    else
+        m_joinedValue.truncate(0);
     m_joinedValue.append(valueView());
     const int own = m_level;
     for (;;) {
