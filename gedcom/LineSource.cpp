@@ -124,9 +124,9 @@ public:
 
 private:
     // Pieces in flight: one being read by the caller, the others filled or being filled.
-    static constexpr std::size_t kPieces = 8;
+    static constexpr std::size_t kPieces = 4;
     // The thread, once ahead by all pieces, waits until this many are free again.
-    static constexpr std::size_t kWakeBatch = 4;
+    static constexpr std::size_t kWakeBatch = 2;
 
     // Wakes the side waiting on `waiting`: the lock taken first, so that the side is either
     // asleep or still to look at the counts.

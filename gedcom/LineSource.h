@@ -55,8 +55,9 @@ struct TSourceLine {
 class TLineSource {
 public:
     // Pieces of this many bytes of lines are split ahead on the thread, unless the options
-    // ask for another size. Small pieces cost little memory; handing one over costs a lock
-    // and a wake-up, against some thousand lines of work in it.
+    // ask for another size. Small pieces cost little memory; handing one over costs a few
+    // atomic operations and, now and then, a wake-up, against some thousand lines of work
+    // in it.
     static constexpr std::int64_t kDefaultPieceBytes = 32 * 1024;
     // A line longer than this is not copied into a piece: the thread stops before it and
     // the calling thread reads it and the rest of the file itself, so that a line of some
