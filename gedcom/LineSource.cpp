@@ -127,16 +127,6 @@ private:
     static constexpr std::size_t kPieces = 4;
     // The thread, once ahead by all pieces, waits until this many are free again.
     static constexpr std::size_t kWakeBatch = 2;
-
-    // Wakes the side waiting on `waiting`: the lock taken first, so that the side is either
-    // asleep or still to look at the counts.
-    void wake(std::condition_variable& waiting)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-        }
-        waiting.notify_one();
-    }
     // About the length of a line of a usual file, and room enough for nearly all lines.
     static constexpr std::size_t kUsualLineBytes = 16;
     static constexpr std::size_t kUsualLineRoom = 4096;
@@ -195,6 +185,16 @@ private:
         std::exception_ptr error;      // failed: what the input threw
         std::string_view handOverLine; // handOver: the long line, in the input's buffer
     };
+
+    // Wakes the side waiting on `waiting`, which said so while holding the lock: taking the
+    // lock first makes sure it is asleep by then (or has seen the counts already).
+    void wake(std::condition_variable& waiting)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        waiting.notify_one();
+    }
 
     void produce()
     {
@@ -273,13 +273,13 @@ private:
                     decodedAt = {from, n};
                     line.decodedAhead = true;
                     line.decodedAs = code;
-                    // Dates are read here while the caller builds records: the plain
-                    // forms only, whose reading needs no table another thread might build.
+                    // Dates are read here while the caller builds records: the plain forms
+                    // packed into the line, every other form (some thousand instructions
+                    // a date) aside. Their reading builds no table: the month words of
+                    // the built-in texts were loaded before the thread started.
                     if (line.tag == tagDATE && line.malformed == 0) {
                         const QStringView value(piece.decoded.data() + from, qsizetype(n));
                         line.plainDate = ReadPackedPlainGedcomDate(value.trimmed());
-                        // Every other form too: it costs the reader some thousand
-                        // instructions a date.
                         if (!line.plainDate.isSet()) {
                             piece.dates.emplace_back().SetGEDstr(value);
                             piece.datedLines.push_back(piece.lines.size() - 1);
