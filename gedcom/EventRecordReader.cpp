@@ -404,7 +404,8 @@ private:
     // says that the event happened.
     void readDate(QStringView value)
     {
-        e->FDate.SetGEDstr(value);
+        if (!f.takeDate(e->FDate))
+            e->FDate.SetGEDstr(value);
         if (e->FDate.IsBlank() && !value.trimmed().isEmpty())
             e->occurred = true;
     }

@@ -252,27 +252,32 @@ void TGedcomReader::readPhysicalLine()
     ++m_TotalNumberOfLines;
     if ((m_TotalNumberOfLines & 8191) == 0)
         d->progress.setPosition(float(source.perc) * 0.9f);
-    std::string_view line = source.text;
-    TSplitLine split = source.split;
+    // Taken from the line itself, not from a copy: the reader's copies of its parts are
+    // then plain loads.
+    const TSplitLine* split = &source.split;
     m_tag = source.tag;
+    bool keyEndsHigh = source.keyEndsHigh;
+    bool rawEndsHigh = source.valueEndsHigh;
     // A NUL character ends a text for nearly every program that reads it again.
     const bool droppedNul = source.hasNul;
     if (droppedNul) {
         m_withoutNul.clear();
-        for (const char c : line)
+        for (const char c : source.text)
             if (c != '\0')
                 m_withoutNul.push_back(c);
-        line = m_withoutNul;
-        split = SplitGedcomLine(line);
-        m_tag = TagCode(split.key);
+        m_splitWithoutNul = SplitGedcomLine(m_withoutNul);
+        split = &m_splitWithoutNul;
+        m_tag = TagCode(split->key);
+        keyEndsHigh = EndsAboveAscii(split->key);
+        rawEndsHigh = EndsAboveAscii(split->value);
     }
     if (droppedNul || source.replacements != m_loggedReplacements)
-        logLineRepairs(droppedNul, line, source.replacements);
+        logLineRepairs(droppedNul, droppedNul ? std::string_view(m_withoutNul) : source.text, source.replacements);
 
-    m_level = split.level;
-    m_hasLevel = split.hasLevel;
-    m_key = split.key;
-    m_raw = split.value;
+    m_level = split->level;
+    m_hasLevel = split->hasLevel;
+    m_key = split->key;
+    m_raw = split->value;
     m_decoded = Decoded::no;
     // The lines still to come are decoded ahead from the character set in force now.
     if (m_toldCode != int(code)) {
@@ -284,6 +289,7 @@ void TGedcomReader::readPhysicalLine()
     m_aheadCode = source.decodedAs;
     m_aheadMalformed = source.malformed;
     m_aheadDate = source.plainDate;
+    m_aheadOtherDate = source.date;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -291,6 +297,7 @@ void TGedcomReader::readPhysicalLine()
             m_joined.assign(m_carry);
             m_joined.append(m_raw);
             m_raw = m_joined;
+            rawEndsHigh = EndsAboveAscii(m_raw);
             m_hasAhead = false;
         }
         m_carry.clear();
@@ -301,7 +308,7 @@ void TGedcomReader::readPhysicalLine()
     const bool textInKey = m_level == 0 && m_key.size() > 5 && !m_raw.empty() && m_raw.front() == '@';
     std::string_view& text = textInKey ? m_key : m_raw;
     // Only a line that ends in a byte above ASCII can end in a piece of a character.
-    const bool plainEnd = text.empty() || static_cast<unsigned char>(text.back()) < 0x80;
+    const bool plainEnd = !(textInKey ? keyEndsHigh : rawEndsHigh);
     if (const std::size_t tail = plainEnd ? 0 : IncompleteTailLength(code, text); tail > 0) {
         if (source.nextIsConc) {
             m_carry.assign(text.substr(text.size() - tail));
@@ -391,6 +398,21 @@ bool TGedcomReader::takePlainDate(TDate& date)
     if (!m_aheadDate.isSet() || !aheadUsable())
         return false;
     UnpackPlainGedcomDate(m_aheadDate, date);
+    return true;
+}
+
+bool TGedcomReader::takeDate(TDate& date)
+{
+    if (takePlainDate(date))
+        return true;
+    if (!m_aheadOtherDate || !aheadUsable())
+        return false;
+    // As SetGEDstr: a date that reads the same stays as it is, with its own flags.
+    if (!(*m_aheadOtherDate == date)) {
+        const bool notreetouch = date.notreetouch;
+        date = *m_aheadOtherDate;
+        date.notreetouch = notreetouch;
+    }
     return true;
 }
 
@@ -485,8 +507,13 @@ QString TGedcomReader::valueWithConc()
 QStringView TGedcomReader::valueWithConcView()
 {
     // A room of its own: messages about the line after the value decode that line, which
-    // must not overwrite the text handed out.
-    m_joinedValue.clear();
+    // must not overwrite the text handed out. The room stays for the next value (one that
+    // is only looked at, nobody shares it), unless a long text made it large.
+    constexpr qsizetype kKeptRoom = 64 * 1024;
+    if (m_joinedValue.capacity() > kKeptRoom)
+        m_joinedValue.clear();
+    else
+        m_joinedValue.truncate(0);
     m_joinedValue.append(valueView());
     const int own = m_level;
     for (;;) {

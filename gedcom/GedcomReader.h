@@ -209,6 +209,9 @@ public:
     // "ABT 1850"), sets `date` to it, as date.SetGEDstr(valueView()) would, and answers
     // true; otherwise answers false and leaves `date` as it is.
     bool takePlainDate(TDate& date);
+    // When the line input read the value ahead as a date of any form, does to `date` what
+    // date.SetGEDstr(valueView()) would and answers true; otherwise answers false.
+    bool takeDate(TDate& date);
     // The value with the CONC lines right below it appended, which are read: for the
     // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
     // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
@@ -336,6 +339,7 @@ private:
     TCharacterSet m_aheadCode = Some8bit;
     int m_aheadMalformed = 0;
     TPackedPlainDate m_aheadDate; // the value as a plain date, read ahead
+    const TDate* m_aheadOtherDate = nullptr; // the value as a date of another form, read ahead
     int m_toldCode = -1; // the character set the line input was last told to decode from
     bool aheadUsable() const { return m_hasAhead && m_aheadCode == code; }
     QString m_joinedValue; // valueWithConcView's text
@@ -354,6 +358,7 @@ private:
     std::string m_carry;
     std::string m_joined;
     std::string m_withoutNul; // a line that held NUL characters, without them
+    TSplitLine m_splitWithoutNul; // its parts
     std::uint64_t m_loggedReplacements = 0; // of the line input's
     void logLineRepairs(bool droppedNul, std::string_view line, std::uint64_t replacements);
     // The fresh id of a level-0 record whose id was taken already; empty otherwise.

@@ -1,5 +1,8 @@
 #include "gedcom/LineSource.h"
 
+#include "model/Date.h"
+#include "settings/Language.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -22,12 +26,14 @@ void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& 
     line.split = SplitGedcomLine(text);
     line.tag = TagCode(line.split.key);
     line.hasNul = input.lineHasNul();
+    line.keyEndsHigh = EndsAboveAscii(line.split.key);
+    line.valueEndsHigh = EndsAboveAscii(line.split.value);
     line.perc = input.perc();
     line.replacements = input.replacements();
     // The reader looks at the following line only where a character may be cut off at the
     // end of this one (its last byte above ASCII; a NUL byte it drops may hide that byte).
     line.nextIsConc = false;
-    if (line.hasNul || (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80)) {
+    if (line.hasNul || EndsAboveAscii(text)) {
         const TSplitLine next = SplitGedcomLine(input.peekNext());
         line.nextIsConc = next.hasLevel && TagCode(next.key) == tagCONC;
     }
@@ -40,10 +46,13 @@ void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& 
 // few hundred kilobytes.
 class TLineSource::Ahead {
 public:
-    enum class Next { line, end, handOver };
+    enum class Next { lines, end, handOver };
 
     Ahead(TLineInput& input, std::size_t pieceBytes) : m_input(input), m_pieceBytes(pieceBytes)
     {
+        // Dates of other forms look their month words up in the built-in texts, which are
+        // loaded on first use: that happens here, before the thread reads any.
+        builtInTexts();
         // Made here rather than on the thread, whose allocations the allocator keeps apart,
         // with room for a usual piece: only a piece that meets a long line grows.
         const std::size_t lines = pieceBytes / kUsualLineBytes + 1;
@@ -60,56 +69,64 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_stop = true;
+            m_stop.store(true, std::memory_order_relaxed);
         }
         m_freed.notify_all();
         m_thread.join();
     }
 
-    // The next line of the pieces. end: the file is over; handOver: the line that follows
-    // is too long for a piece, it is handOverLine() and the input goes on after it.
-    Next next(const TSourceLine*& line)
+    // The lines of the next piece. end: the file is over; handOver: the line that follows
+    // the lines before it is too long for a piece, it is handOverLine() and the input goes
+    // on after it.
+    Next nextPiece(std::span<const TSourceLine>& lines)
     {
         for (;;) {
-            if (!m_haveCurrent) {
+            if (m_haveCurrent) {
+                const Piece& piece = m_pieces[m_current % kPieces];
+                switch (piece.ending) {
+                case Ending::end:
+                    return Next::end;
+                case Ending::handOver:
+                    return Next::handOver;
+                case Ending::failed:
+                    std::rethrow_exception(piece.error);
+                case Ending::more:
+                    break;
+                }
+                // The lines of this piece are all delivered: the thread may fill it anew. It
+                // is woken only once it may fill several pieces, not for each.
+                ++m_current;
+                m_released.store(m_current, std::memory_order_seq_cst);
+                m_haveCurrent = false;
+                if (m_threadWaits.load(std::memory_order_seq_cst)
+                    && m_current >= m_threadWakesAt.load(std::memory_order_relaxed))
+                    wake(m_freed);
+            }
+            if (m_filledPieces.load(std::memory_order_acquire) <= m_current) {
                 std::unique_lock lock(m_mutex);
-                m_filled.wait(lock, [&] { return m_filledPieces > m_current; });
-                m_haveCurrent = true;
-                m_at = 0;
+                m_callerWaits.store(true, std::memory_order_seq_cst);
+                m_filled.wait(lock, [&] { return m_filledPieces.load(std::memory_order_seq_cst) > m_current; });
+                m_callerWaits.store(false, std::memory_order_relaxed);
             }
+            m_haveCurrent = true;
             const Piece& piece = m_pieces[m_current % kPieces];
-            if (m_at < piece.lines.size()) {
-                line = &piece.lines[m_at++];
-                return Next::line;
+            if (!piece.lines.empty()) {
+                lines = piece.lines;
+                return Next::lines;
             }
-            switch (piece.ending) {
-            case Ending::end:
-                return Next::end;
-            case Ending::handOver:
-                return Next::handOver;
-            case Ending::failed:
-                std::rethrow_exception(piece.error);
-            case Ending::more:
-                break;
-            }
-            // The lines of this piece are all delivered: the thread may fill it anew.
-            {
-                const std::lock_guard lock(m_mutex);
-                m_released = ++m_current;
-            }
-            m_haveCurrent = false;
-            m_freed.notify_one();
         }
     }
 
     void decodeAheadAs(TCharacterSet code) { m_decodeAs.store(int(code), std::memory_order_relaxed); }
 
-    // After next() answered handOver: the long line, which the input delivered last.
+    // After nextPiece() answered handOver: the long line, which the input delivered last.
     std::string_view handOverLine() const { return m_pieces[m_current % kPieces].handOverLine; }
 
 private:
     // Pieces in flight: one being read by the caller, the others filled or being filled.
     static constexpr std::size_t kPieces = 4;
+    // The thread, once ahead by all pieces, waits until this many are free again.
+    static constexpr std::size_t kWakeBatch = 2;
     // About the length of a line of a usual file, and room enough for nearly all lines.
     static constexpr std::size_t kUsualLineBytes = 16;
     static constexpr std::size_t kUsualLineRoom = 4096;
@@ -152,25 +169,48 @@ private:
         }
     };
 
-    struct Piece {
+    // Each on cache lines of its own: the thread fills one while the caller reads another.
+    struct alignas(64) Piece {
         Bytes bytes; // the lines one after the other
         std::vector<TSourceLine> lines;
         // The values decoded ahead, one after the other. It may move while the piece is
         // filled: the lines' views into it are set once the piece is full.
         std::vector<char16_t> decoded;
         std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // per line: from, length
+        // The dates of other forms read ahead, and the lines they belong to; the lines'
+        // pointers are set once the piece is full, like their views of the decoded values.
+        std::vector<TDate> dates;
+        std::vector<std::size_t> datedLines;
         Ending ending = Ending::more;
         std::exception_ptr error;      // failed: what the input threw
         std::string_view handOverLine; // handOver: the long line, in the input's buffer
     };
 
+    // Wakes the side waiting on `waiting`, which said so while holding the lock: taking the
+    // lock first makes sure it is asleep by then (or has seen the counts already).
+    void wake(std::condition_variable& waiting)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        waiting.notify_one();
+    }
+
     void produce()
     {
         for (std::size_t n = 0;; ++n) {
-            {
+            // Piece n may be filled once the caller released piece n - kPieces.
+            if (n >= m_released.load(std::memory_order_acquire) + kPieces) {
                 std::unique_lock lock(m_mutex);
-                m_freed.wait(lock, [&] { return m_stop || n < m_released + kPieces; });
-                if (m_stop)
+                // Wakes when a batch of pieces is free, so that the caller's wake-ups come
+                // a batch apart.
+                m_threadWakesAt.store(n + kWakeBatch - kPieces, std::memory_order_relaxed);
+                m_threadWaits.store(true, std::memory_order_seq_cst);
+                m_freed.wait(lock, [&] {
+                    return m_stop.load(std::memory_order_relaxed) || n + kWakeBatch <= m_released.load(std::memory_order_seq_cst) + kPieces;
+                });
+                m_threadWaits.store(false, std::memory_order_relaxed);
+                if (m_stop.load(std::memory_order_relaxed))
                     return;
             }
             Piece& piece = m_pieces[n % kPieces];
@@ -181,12 +221,12 @@ private:
                     line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
                                                        piece.decodedAt[i].second);
             }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_filledPieces = n + 1;
-            }
-            m_filled.notify_one();
-            if (piece.ending != Ending::more)
+            for (std::size_t k = 0; k < piece.dates.size(); ++k)
+                piece.lines[piece.datedLines[k]].date = &piece.dates[k];
+            m_filledPieces.store(n + 1, std::memory_order_seq_cst);
+            if (m_callerWaits.load(std::memory_order_seq_cst))
+                wake(m_filled);
+            if (piece.ending != Ending::more || m_stop.load(std::memory_order_relaxed))
                 return;
         }
     }
@@ -197,6 +237,8 @@ private:
         piece.lines.clear();
         piece.decoded.clear();
         piece.decodedAt.clear();
+        piece.dates.clear();
+        piece.datedLines.clear();
         const int decodeAs = m_decodeAs.load(std::memory_order_relaxed);
         piece.ending = Ending::more;
         piece.error = nullptr;
@@ -231,11 +273,18 @@ private:
                     decodedAt = {from, n};
                     line.decodedAhead = true;
                     line.decodedAs = code;
-                    // Dates are read here while the caller builds records: the plain
-                    // forms only, whose reading needs no table another thread might build.
-                    if (line.tag == tagDATE && line.malformed == 0)
-                        line.plainDate = ReadPackedPlainGedcomDate(
-                            QStringView(piece.decoded.data() + from, qsizetype(n)).trimmed());
+                    // Dates are read here while the caller builds records: the plain forms
+                    // packed into the line, every other form (some thousand instructions
+                    // a date) aside. Their reading builds no table: the month words of
+                    // the built-in texts were loaded before the thread started.
+                    if (line.tag == tagDATE && line.malformed == 0) {
+                        const QStringView value(piece.decoded.data() + from, qsizetype(n));
+                        line.plainDate = ReadPackedPlainGedcomDate(value.trimmed());
+                        if (!line.plainDate.isSet()) {
+                            piece.dates.emplace_back().SetGEDstr(value);
+                            piece.datedLines.push_back(piece.lines.size() - 1);
+                        }
+                    }
                 }
             }
         } catch (...) {
@@ -250,14 +299,19 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_filled; // for the caller
     std::condition_variable m_freed;  // for the thread
-    std::size_t m_filledPieces = 0;   // guarded by m_mutex
-    std::size_t m_released = 0;       // guarded by m_mutex
-    bool m_stop = false;              // guarded by m_mutex
+    // Each side reads the other's count without the lock and waits under it only when it
+    // must; it says so in its flag, which the other side reads after storing its count, so
+    // that it wakes the waiting side and no wake-up is lost or made in vain.
+    alignas(64) std::atomic<std::size_t> m_filledPieces{0};
+    std::atomic<std::size_t> m_released{0};
+    std::atomic<bool> m_callerWaits{false};
+    std::atomic<bool> m_threadWaits{false};
+    std::atomic<std::size_t> m_threadWakesAt{0}; // the count of released pieces it waits for
+    std::atomic<bool> m_stop{false};
     std::atomic<int> m_decodeAs{-1};  // the character set values are decoded from; -1 none
-    // The caller's place.
-    std::size_t m_current = 0;
-    std::size_t m_at = 0;
-    bool m_haveCurrent = false;
+    // The caller's place, on a cache line of its own.
+    alignas(64) std::size_t m_current = 0;
+    bool m_haveCurrent = false; // the caller holds piece m_current
     std::thread m_thread;
 };
 
@@ -268,6 +322,7 @@ void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::i
                         TCharacterSet code, std::int64_t pieceBytes)
 {
     m_ahead.reset();
+    m_pieceAt = m_pieceEnd = nullptr;
     m_input.start(fd, path, offset, fileSize, code);
     if (pieceBytes <= 0 || fileSize - offset <= 2 * pieceBytes)
         return;
@@ -282,13 +337,15 @@ void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::i
     }
 }
 
-const TSourceLine* TLineSource::next()
+const TSourceLine* TLineSource::nextPiece()
 {
     if (m_ahead) {
-        const TSourceLine* line = nullptr;
-        switch (m_ahead->next(line)) {
-        case Ahead::Next::line:
-            return line;
+        std::span<const TSourceLine> lines;
+        switch (m_ahead->nextPiece(lines)) {
+        case Ahead::Next::lines:
+            m_pieceAt = lines.data();
+            m_pieceEnd = lines.data() + lines.size();
+            return m_pieceAt++;
         case Ahead::Next::end:
             m_ahead.reset();
             return nullptr;

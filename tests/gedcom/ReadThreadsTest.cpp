@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tuvo::test::gedread {
 namespace {
@@ -111,6 +114,11 @@ TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
         text += QByteArray(kWithNul, sizeof kWithNul - 1);
         text += "1 BIRT\r\n2 DATE " + n + " MAR 18" + n.rightJustified(2, '0') + "\r\n";
         text += "1 XYZ unknown " + n + "\r\n2 DATE 1900\r\n";
+        // A note record carries its first text after its tag; a character cut there too.
+        text += "0 @K" + n + "@ NOTE Gr" + umlauts.left(3) + "\r\n1 CONC " + umlauts.mid(3) + "ße\r\n";
+        // A line with a NUL byte whose last character is cut.
+        static constexpr char kNulAndCut[] = "0 @L0@ NOTE a\0b\xc3\r\n1 CONC \xa4 c\r\n";
+        text += QByteArray(kNulAndCut, sizeof kNulAndCut - 1).replace("L0", "L" + n);
         if (i == 10)
             text += "1 NOTE " + QByteArray(20000, 'y') + umlauts + "\r\n";
         if (i == 20) {
@@ -122,9 +130,69 @@ TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
     expectSameInPieces(writeFile(text));
 }
 
-// Dates are read ahead on the thread where they have a plain form; every other text, and
-// every line the thread did not decode as the reader does, is read on the calling thread.
-// Events, change stamps and citations give the same dates either way.
+// The line source alone: every line and what was found out about it is the same in pieces
+// of any size as on the calling thread, and a reader that stops after some lines (a record
+// reader that failed) ends the thread at once, whether it is filling a piece or waiting for
+// the reader to free one.
+TEST_F(GedcomReadThreadsTest, TheLineSourceGivesTheSameLinesAndStopsAnywhere)
+{
+    QByteArray text = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 300; ++i)
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B\xc3\xa4r/\r\n1 BIRT\r\n2 DATE 1 MAR 1850\r\n"
+                "1 NOTE x\xc3\r\n2 CONC \xa4\r\n";
+    text += "0 TRLR\r\n";
+    const QString path = writeFile(text);
+    struct Seen {
+        std::string text;
+        int level = 0;
+        TAGs tag = tagunknown;
+        bool keyEndsHigh = false;
+        bool valueEndsHigh = false;
+        bool nextIsConc = false;
+        std::u16string decoded;
+        bool operator==(const Seen&) const = default;
+    };
+    // The lines of the file, at most `most`, in pieces of pieceBytes (0: no thread).
+    const auto lines = [&](std::int64_t pieceBytes, std::size_t most) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<Seen> seen;
+        TLineSource source;
+        source.start(file.handle(), path, 0, file.size(), UTF8, pieceBytes);
+        source.decodeAheadAs(UTF8);
+        while (seen.size() < most) {
+            const TSourceLine* line = source.next();
+            if (!line)
+                break;
+            seen.push_back({std::string(line->text), line->split.level, line->tag, line->keyEndsHigh,
+                            line->valueEndsHigh, line->nextIsConc,
+                            line->decodedAhead ? std::u16string(line->decoded) : std::u16string()});
+        }
+        return seen;
+    };
+    const std::vector<Seen> alone = lines(0, std::size_t(-1));
+    ASSERT_EQ(alone.size(), 3u + 6u * 300u);
+    EXPECT_TRUE(alone[6].valueEndsHigh && alone[6].nextIsConc); // the NOTE line of the first person
+    EXPECT_FALSE(alone[3].valueEndsHigh || alone[3].keyEndsHigh);
+    for (const std::int64_t pieceBytes : {1, 7, 97, 4096}) {
+        for (const std::size_t most : {std::size_t(0), std::size_t(1), std::size_t(50), std::size_t(-1)}) {
+            SCOPED_TRACE("pieces of " + std::to_string(pieceBytes) + ", at most " + std::to_string(most) + " lines");
+            const std::vector<Seen> inPieces = lines(pieceBytes, most);
+            ASSERT_EQ(inPieces.size(), std::min(most, alone.size()));
+            for (std::size_t i = 0; i < inPieces.size(); ++i) {
+                // Values are decoded ahead only on the thread.
+                Seen expected = alone[i];
+                expected.decoded = inPieces[i].decoded;
+                EXPECT_EQ(inPieces[i], expected) << "line " << i;
+            }
+        }
+    }
+}
+
+// Dates are read ahead on the thread, in their plain form or any other (an event's date
+// also from month words of the built-in texts); every line the thread did not decode as
+// the reader does is read on the calling thread. Events, change stamps and citations give
+// the same dates either way.
 TEST_F(GedcomReadThreadsTest, DatesReadTheSameInPieces)
 {
     const QByteArray dates[] = {
@@ -133,6 +201,7 @@ TEST_F(GedcomReadThreadsTest, DatesReadTheSameInPieces)
         "32 MAR 1850", "0 MAR 1850", "12 MAR 18500", "NOT MARRIED", "(in the winter)", "BET 1850 AND 1860",
         "INT 1850 (about 1850)", "MAR 44 B.C.", "1750/51", "@#DJULIAN@ 12 MAR 1850", "12 M\xc4R 1850",
         "12 M\xc3\x84R 1850", "ABT", "29 FEB 2021", "29 FEB 2020", "FEB 2020", "",
+        "3 January 1850", "5. Mai 1850 ungef\xc3\xa4hr", "1850 - 1860", "@#DFRENCH R@ 3 VEND 12",
     };
     QByteArray text = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @S1@ SOUR\r\n1 TITL Book\r\n";
     int person = 0;
