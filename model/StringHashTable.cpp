@@ -17,6 +17,13 @@ namespace {
 // Small tables (month names, codes) stay small; big ones (ids) soon get large blocks.
 constexpr std::size_t kFirstBlock = 32;
 constexpr std::size_t kLargestBlock = 8192;
+// Keys are kept by number as well once a table has this many nodes: small tables (codes,
+// month names) never need it.
+constexpr std::size_t kNumberedFrom = 1024;
+// The numbered shape: a prefix of at most this many characters, a number of at most so
+// many digits.
+constexpr std::size_t kMostPrefix = 4;
+constexpr std::size_t kMostDigits = 9;
 
 // The path of the key added last. Ids are mostly added near their predecessor (I1041 after
 // I1040, the partners and children of one family), so an Add starts below the part it
@@ -92,6 +99,23 @@ std::vector<std::uint16_t> collationRanks(const std::vector<char16_t>& character
 
 } // namespace
 
+// The nodes of the keys "<prefix><number>" of one prefix, by number, in chunks made as
+// numbers come. Only numbers below a bound that grows with the keys kept are taken, so
+// that scattered numbers ("I1", "I900000000") cost no more than the trie; the others are
+// left to the trie, which holds every key.
+struct TStringHashTable::NumberedKeys {
+    static constexpr std::size_t kChunkBits = 9; // 512 nodes, 4 KB
+    static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
+
+    char16_t prefix[kMostPrefix] = {};
+    std::size_t prefixLength = 0; // 0 until the first key of the shape
+    std::vector<std::unique_ptr<pStringHashTableEntry[]>> chunks;
+    std::size_t indexed = 0; // keys kept by number
+
+    // Numbers below it are kept: four slots for every key kept, and a start.
+    std::size_t bound() const { return 4 * indexed + 16 * kChunk; }
+};
+
 TStringHashTable::TStringHashTable()
 {
     Clear();
@@ -101,6 +125,7 @@ TStringHashTable::~TStringHashTable() = default;
 
 void TStringHashTable::Clear()
 {
+    m_numbered.reset();
     m_blocks.clear();
     m_free = nullptr;
     m_numfree = 0;
@@ -148,7 +173,82 @@ pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
     return p;
 }
 
+namespace {
+
+// The number of a key "<prefix><number>" whose prefix is the first prefixLength characters:
+// a decimal number without a leading zero ("I01" is another key than "I1"); -1 for a key of
+// another shape.
+template <typename Char> std::int64_t numberAfter(const Char* s, std::size_t n, std::size_t prefixLength)
+{
+    if (n <= prefixLength || n - prefixLength > kMostDigits || unit(s[prefixLength]) == u'0')
+        return -1;
+    std::int64_t number = 0;
+    for (std::size_t i = prefixLength; i < n; ++i) {
+        const unsigned digit = unsigned(unit(s[i])) - u'0';
+        if (digit > 9)
+            return -1;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+} // namespace
+
+template <typename Char>
+pStringHashTableEntry* TStringHashTable::numberedSlot(NumberedKeys* keys, const Char* s, std::size_t n, bool adding)
+{
+    if (!keys)
+        return nullptr;
+    std::size_t prefixLength = keys->prefixLength;
+    if (prefixLength == 0) {
+        // The first key of the shape names the prefix.
+        if (!adding)
+            return nullptr;
+        while (prefixLength < n && prefixLength <= kMostPrefix && unsigned(unit(s[prefixLength])) - u'0' > 9)
+            ++prefixLength;
+        if (prefixLength == 0 || prefixLength > kMostPrefix || numberAfter(s, n, prefixLength) < 0)
+            return nullptr;
+        keys->prefixLength = prefixLength;
+        for (std::size_t i = 0; i < prefixLength; ++i)
+            keys->prefix[i] = unit(s[i]);
+    } else {
+        if (n <= prefixLength)
+            return nullptr;
+        for (std::size_t i = 0; i < prefixLength; ++i)
+            if (keys->prefix[i] != unit(s[i]))
+                return nullptr;
+    }
+    const std::int64_t signedNumber = numberAfter(s, n, prefixLength);
+    if (signedNumber < 0)
+        return nullptr;
+    const auto number = std::size_t(signedNumber);
+    const std::size_t chunk = number >> NumberedKeys::kChunkBits;
+    if (chunk >= keys->chunks.size() || !keys->chunks[chunk]) {
+        if (!adding || number >= keys->bound())
+            return nullptr;
+        if (chunk >= keys->chunks.size())
+            keys->chunks.resize(chunk + 1);
+        keys->chunks[chunk] = std::make_unique<pStringHashTableEntry[]>(NumberedKeys::kChunk);
+    }
+    return &keys->chunks[chunk][number & (NumberedKeys::kChunk - 1)];
+}
+
 template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const Char* s, std::size_t n)
+{
+    if (!m_numbered && std::size_t(m_ct) >= kNumberedFrom)
+        m_numbered = std::make_unique<NumberedKeys>();
+    pStringHashTableEntry* slot = numberedSlot(m_numbered.get(), s, n, true);
+    if (slot && *slot)
+        return *slot;
+    pStringHashTableEntry p = walkPath(s, n);
+    if (slot) {
+        *slot = p;
+        ++m_numbered->indexed;
+    }
+    return p;
+}
+
+template <typename Char> pStringHashTableEntry TStringHashTable::walkPath(const Char* s, std::size_t n)
 {
     Finger& finger = fingerOf(m_root);
     std::size_t i = 0;
@@ -184,6 +284,8 @@ template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char
 {
     if (n == 0)
         return nullptr;
+    if (pStringHashTableEntry* slot = numberedSlot(m_numbered.get(), s, n, false); slot && *slot)
+        return *slot;
     // A record's id is looked up just before it is added, next to the id added last.
     const Finger& finger = fingerOf(m_root);
     std::size_t i = 0;

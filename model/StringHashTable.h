@@ -59,6 +59,10 @@ using TWalkKeyFunc = std::function<void(QStringView key, void* p)>;
 //
 // Nodes come from a pool of growing blocks, so a table of a million ids costs one
 // allocation per block instead of one per node, and is freed block by block.
+//
+// Keys of the shape most ids have, a short prefix and a number ("I1041"), are found
+// without walking the trie: the table keeps their nodes by number as well (for one prefix,
+// the first such key's), so a million ids cost one look into an array each.
 class TStringHashTable {
 public:
     TStringHashTable();
@@ -122,7 +126,15 @@ private:
     // beyond the addresses a node can hold.
     void newBlock(std::size_t entries);
     template <typename Char> pStringHashTableEntry addPath(const Char* s, std::size_t n);
+    template <typename Char> pStringHashTableEntry walkPath(const Char* s, std::size_t n);
     template <typename Char> pStringHashTableEntry find(const Char* s, std::size_t n) const;
+    struct NumberedKeys;
+    // The place of a key of the numbered shape among keys (nullptr: not kept by number);
+    // adding makes room for it where the bound allows.
+    template <typename Char>
+    static pStringHashTableEntry* numberedSlot(NumberedKeys* keys, const Char* s, std::size_t n, bool adding);
+
+    std::unique_ptr<NumberedKeys> m_numbered; // nullptr while the table is small
 
     std::vector<std::unique_ptr<TStringHashTableEntry[]>> m_blocks;
     TStringHashTableEntry* m_free = nullptr; // next unused node of the newest block
