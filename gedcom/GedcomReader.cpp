@@ -185,11 +185,18 @@ struct TGedcomReader::Impl {
     bool cutShort = false;
     bool triesMade = false;
     bool loadingSet = false;
+    // Texts compared as bytes: the string comparison of the library is a call that weighs more
+    // than the few characters of a place.
+    struct SameText {
+        bool operator()(const TSharedText& kept, QStringView text) const
+        {
+            const QString& stored = kept.text();
+            return stored.size() == text.size()
+                   && std::memcmp(stored.constData(), text.data(), std::size_t(text.size()) * sizeof(QChar)) == 0;
+        }
+    };
     // Enough for the places, causes and event types of any real file; beyond it values are
     // kept apart rather than growing a table of texts that do not repeat.
-    struct SameText {
-        bool operator()(const TSharedText& kept, QStringView text) const { return QStringView(kept.text()) == text; }
-    };
     TTextTable<TSharedText, SameText> sharedValues{std::size_t(1) << 16};
     TNameTextPool surnames;
     // The last number given to a duplicate of an id, per id table, so that the next

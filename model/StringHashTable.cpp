@@ -99,10 +99,13 @@ std::vector<std::uint16_t> collationRanks(const std::vector<char16_t>& character
 
 } // namespace
 
-// The nodes of the keys "<prefix><number>" of one prefix, by number, in chunks made as
-// numbers come. Only numbers below a bound that grows with the keys kept are taken, so
-// that scattered numbers ("I1", "I900000000") cost no more than the trie; the others are
-// left to the trie, which holds every key.
+// The nodes of the paths "<prefix><number>" of one prefix (the first such key's), by
+// number, in chunks made as numbers come: every node of that shape, also one that is only
+// the start of a longer key ("I12" of "I123"), so that a number without a node is no key
+// and a lookup need not ask the trie. Only numbers below a bound that grows with the nodes
+// kept are taken, so that scattered numbers ("I1", "I900000000") cost no more than the
+// trie; once one is refused the array is no longer complete, and a number it lacks is
+// looked up in the trie, which holds every key.
 struct TStringHashTable::NumberedKeys {
     static constexpr std::size_t kChunkBits = 9; // 512 nodes, 4 KB
     static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
@@ -110,10 +113,40 @@ struct TStringHashTable::NumberedKeys {
     char16_t prefix[kMostPrefix] = {};
     std::size_t prefixLength = 0; // 0 until the first key of the shape
     std::vector<std::unique_ptr<pStringHashTableEntry[]>> chunks;
-    std::size_t indexed = 0; // keys kept by number
+    std::size_t indexed = 0; // nodes kept by number
+    bool complete = true;
+    bool released = false; // ReleaseNumberIndex: the trie alone answers
 
-    // Numbers below it are kept: four slots for every key kept, and a start.
+    bool numbering() const { return prefixLength > 0 && !released; }
+    // Numbers below it are kept: four slots for every node kept, and a start.
     std::size_t bound() const { return 4 * indexed + 16 * kChunk; }
+
+    pStringHashTableEntry* slotIfAny(std::size_t number) const
+    {
+        const std::size_t chunk = number >> kChunkBits;
+        return chunk < chunks.size() && chunks[chunk] ? &chunks[chunk][number & (kChunk - 1)] : nullptr;
+    }
+
+    // Keeps node as the one of number unless one is kept already.
+    void keep(std::size_t number, pStringHashTableEntry node)
+    {
+        pStringHashTableEntry* slot = slotIfAny(number);
+        if (!slot) {
+            if (number >= bound()) {
+                complete = false;
+                return;
+            }
+            const std::size_t chunk = number >> kChunkBits;
+            if (chunk >= chunks.size())
+                chunks.resize(chunk + 1);
+            chunks[chunk] = std::make_unique<pStringHashTableEntry[]>(kChunk);
+            slot = &chunks[chunk][number & (kChunk - 1)];
+        }
+        if (!*slot) {
+            *slot = node;
+            ++indexed;
+        }
+    }
 };
 
 TStringHashTable::TStringHashTable()
@@ -175,6 +208,11 @@ pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
 
 namespace {
 
+inline bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The number of a key "<prefix><number>" whose prefix is the first prefixLength characters:
 // a decimal number without a leading zero ("I01" is another key than "I1"); -1 for a key of
 // another shape.
@@ -184,67 +222,110 @@ template <typename Char> std::int64_t numberAfter(const Char* s, std::size_t n, 
         return -1;
     std::int64_t number = 0;
     for (std::size_t i = prefixLength; i < n; ++i) {
-        const unsigned digit = unsigned(unit(s[i])) - u'0';
-        if (digit > 9)
+        const char16_t c = unit(s[i]);
+        if (!isDigit(c))
             return -1;
-        number = number * 10 + digit;
+        number = number * 10 + (c - u'0');
     }
     return number;
 }
 
+// Whether a key starts with the prefix of keys and goes on after it.
+template <typename Char> bool hasPrefixOf(const auto& keys, const Char* s, std::size_t n)
+{
+    if (n <= keys.prefixLength)
+        return false;
+    for (std::size_t i = 0; i < keys.prefixLength; ++i)
+        if (keys.prefix[i] != unit(s[i]))
+            return false;
+    return true;
+}
+
+// The number of a key with the prefix of keys, or -1.
+template <typename Char> std::int64_t numberOf(const auto& keys, const Char* s, std::size_t n)
+{
+    return hasPrefixOf(keys, s, n) ? numberAfter(s, n, keys.prefixLength) : -1;
+}
+
 } // namespace
 
-template <typename Char>
-pStringHashTableEntry* TStringHashTable::numberedSlot(NumberedKeys* keys, const Char* s, std::size_t n, bool adding)
+void TStringHashTable::ReleaseNumberIndex()
 {
-    if (!keys)
-        return nullptr;
-    std::size_t prefixLength = keys->prefixLength;
-    if (prefixLength == 0) {
-        // The first key of the shape names the prefix.
-        if (!adding)
-            return nullptr;
-        while (prefixLength < n && prefixLength <= kMostPrefix && unsigned(unit(s[prefixLength])) - u'0' > 9)
-            ++prefixLength;
-        if (prefixLength == 0 || prefixLength > kMostPrefix || numberAfter(s, n, prefixLength) < 0)
-            return nullptr;
-        keys->prefixLength = prefixLength;
-        for (std::size_t i = 0; i < prefixLength; ++i)
-            keys->prefix[i] = unit(s[i]);
-    } else {
-        if (n <= prefixLength)
-            return nullptr;
-        for (std::size_t i = 0; i < prefixLength; ++i)
-            if (keys->prefix[i] != unit(s[i]))
-                return nullptr;
+    if (!m_numbered)
+        m_numbered = std::make_unique<NumberedKeys>();
+    m_numbered->chunks.clear();
+    m_numbered->chunks.shrink_to_fit();
+    m_numbered->released = true;
+}
+
+template <typename Char> void TStringHashTable::startNumbering(const Char* s, std::size_t n)
+{
+    NumberedKeys& keys = *m_numbered;
+    std::size_t prefixLength = 0;
+    while (prefixLength < n && prefixLength <= kMostPrefix && !isDigit(unit(s[prefixLength])))
+        ++prefixLength;
+    if (prefixLength == 0 || prefixLength > kMostPrefix || numberAfter(s, n, prefixLength) < 0)
+        return;
+    keys.prefixLength = prefixLength;
+    for (std::size_t i = 0; i < prefixLength; ++i)
+        keys.prefix[i] = unit(s[i]);
+    // The nodes of that shape made before: every path of digits below the prefix's node.
+    pStringHashTableEntry p = m_root;
+    for (std::size_t i = 0; i < prefixLength && p; ++i)
+        p = findInChain(p->down, keys.prefix[i]);
+    if (!p)
+        return;
+    std::vector<std::pair<pStringHashTableEntry, std::size_t>> stack; // a node and its number
+    for (pStringHashTableEntry c = p->down; c; c = c->next())
+        if (c->character() >= u'1' && c->character() <= u'9')
+            stack.emplace_back(c, std::size_t(c->character() - u'0'));
+    std::vector<std::size_t> digits;
+    while (!stack.empty()) {
+        const auto [node, number] = stack.back();
+        stack.pop_back();
+        keys.keep(number, node);
+        if (number >= std::size_t(100000000)) // nine digits: no longer path has the shape
+            continue;
+        for (pStringHashTableEntry c = node->down; c; c = c->next())
+            if (isDigit(c->character()))
+                stack.emplace_back(c, number * 10 + std::size_t(c->character() - u'0'));
     }
-    const std::int64_t signedNumber = numberAfter(s, n, prefixLength);
-    if (signedNumber < 0)
-        return nullptr;
-    const auto number = std::size_t(signedNumber);
-    const std::size_t chunk = number >> NumberedKeys::kChunkBits;
-    if (chunk >= keys->chunks.size() || !keys->chunks[chunk]) {
-        if (!adding || number >= keys->bound())
-            return nullptr;
-        if (chunk >= keys->chunks.size())
-            keys->chunks.resize(chunk + 1);
-        keys->chunks[chunk] = std::make_unique<pStringHashTableEntry[]>(NumberedKeys::kChunk);
-    }
-    return &keys->chunks[chunk][number & (NumberedKeys::kChunk - 1)];
 }
 
 template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const Char* s, std::size_t n)
 {
-    if (!m_numbered && std::size_t(m_ct) >= kNumberedFrom)
+    if (!m_numbered && std::size_t(m_ct) >= kNumberedFrom) {
         m_numbered = std::make_unique<NumberedKeys>();
-    pStringHashTableEntry* slot = numberedSlot(m_numbered.get(), s, n, true);
-    if (slot && *slot)
-        return *slot;
-    pStringHashTableEntry p = walkPath(s, n);
-    if (slot) {
-        *slot = p;
-        ++m_numbered->indexed;
+        startNumbering(s, n);
+    } else if (m_numbered && m_numbered->prefixLength == 0 && !m_numbered->released) {
+        startNumbering(s, n);
     }
+    NumberedKeys* keys = m_numbered && m_numbered->numbering() ? m_numbered.get() : nullptr;
+    const std::int64_t number = keys ? numberOf(*keys, s, n) : -1;
+    if (number >= 0)
+        if (pStringHashTableEntry* slot = keys->slotIfAny(std::size_t(number)); slot && *slot)
+            return *slot;
+    const int before = m_ct;
+    pStringHashTableEntry p = walkPath(s, n);
+    if (keys && m_ct != before && hasPrefixOf(*keys, s, n)) {
+        // The nodes just made whose paths have the shape join the array: the last ones of
+        // the path, which the finger holds. Also those of a key of another shape
+        // ("I12" of "I12a").
+        const std::size_t made = n - std::size_t(m_ct - before);
+        const Finger& finger = fingerOf(m_root);
+        std::size_t upTo = 0;
+        for (std::size_t i = keys->prefixLength; i < n && i - keys->prefixLength < kMostDigits; ++i) {
+            const char16_t c = unit(s[i]);
+            if (!isDigit(c) || (i == keys->prefixLength && c == u'0'))
+                break;
+            upTo = upTo * 10 + std::size_t(c - u'0');
+            if (i >= made)
+                keys->keep(upTo, finger.path[i + 1]);
+        }
+    }
+    // A node made before the array gave up being complete joins it now.
+    if (number >= 0)
+        keys->keep(std::size_t(number), p);
     return p;
 }
 
@@ -284,8 +365,14 @@ template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char
 {
     if (n == 0)
         return nullptr;
-    if (pStringHashTableEntry* slot = numberedSlot(m_numbered.get(), s, n, false); slot && *slot)
-        return *slot;
+    if (const NumberedKeys* keys = m_numbered.get(); keys && keys->numbering())
+        if (const std::int64_t number = numberOf(*keys, s, n); number >= 0) {
+            const pStringHashTableEntry* slot = keys->slotIfAny(std::size_t(number));
+            if (slot && *slot)
+                return *slot;
+            if (keys->complete)
+                return nullptr;
+        }
     // A record's id is looked up just before it is added, next to the id added last.
     const Finger& finger = fingerOf(m_root);
     std::size_t i = 0;

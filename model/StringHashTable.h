@@ -72,6 +72,10 @@ public:
 
     // Removes every key; the table is then as new (one root node).
     void Clear();
+    // Frees the array beside the trie that finds keys of the id shape by number: for a
+    // table whose keys are all in (a file read), so that its memory goes before the work
+    // after reading. The trie alone answers from then on, until Clear.
+    void ReleaseNumberIndex();
     // Makes the next numentries nodes come from one block (a caller that knows its key
     // count saves the block growth steps).
     void ReserveMemoryPool(int numentries);
@@ -129,10 +133,9 @@ private:
     template <typename Char> pStringHashTableEntry walkPath(const Char* s, std::size_t n);
     template <typename Char> pStringHashTableEntry find(const Char* s, std::size_t n) const;
     struct NumberedKeys;
-    // The place of a key of the numbered shape among keys (nullptr: not kept by number);
-    // adding makes room for it where the bound allows.
-    template <typename Char>
-    static pStringHashTableEntry* numberedSlot(NumberedKeys* keys, const Char* s, std::size_t n, bool adding);
+    // Settles the prefix of the numbered keys from the first key of that shape and takes
+    // in the nodes of that shape made before.
+    template <typename Char> void startNumbering(const Char* s, std::size_t n);
 
     std::unique_ptr<NumberedKeys> m_numbered; // nullptr while the table is small
 
