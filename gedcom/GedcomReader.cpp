@@ -185,19 +185,25 @@ struct TGedcomReader::Impl {
     bool cutShort = false;
     bool triesMade = false;
     bool loadingSet = false;
-    // Texts compared as bytes: the string comparison of the library is a call that weighs more
+    // A shared value with a view of its characters, so that a look-up compares them without
+    // going through the shared block first; they never move while the table holds the value.
+    struct KeptText {
+        TSharedText text;
+        QStringView view;
+        bool isEmpty() const { return text.isEmpty(); }
+    };
+    // Compared as bytes: the string comparison of the library is a call that weighs more
     // than the few characters of a place.
     struct SameText {
-        bool operator()(const TSharedText& kept, QStringView text) const
+        bool operator()(const KeptText& kept, QStringView text) const
         {
-            const QString& stored = kept.text();
-            return stored.size() == text.size()
-                   && std::memcmp(stored.constData(), text.data(), std::size_t(text.size()) * sizeof(QChar)) == 0;
+            const std::size_t bytes = std::size_t(text.size()) * sizeof(QChar);
+            return kept.view.size() == text.size() && std::memcmp(kept.view.data(), text.data(), bytes) == 0;
         }
     };
     // Enough for the places, causes and event types of any real file; beyond it values are
     // kept apart rather than growing a table of texts that do not repeat.
-    TTextTable<TSharedText, SameText> sharedValues{std::size_t(1) << 16};
+    TTextTable<KeptText, SameText> sharedValues{std::size_t(1) << 16};
     TNameTextPool surnames;
     // The last number given to a duplicate of an id, per id table, so that the next
     // duplicate of that id goes on from there instead of trying "#2" again.
@@ -418,7 +424,14 @@ TSharedText TGedcomReader::shared(QStringView text)
 {
     if (text.isEmpty())
         return TSharedText();
-    return d->sharedValues.valueOf(text, [](QStringView t) { return TSharedText(t.toString()); });
+    return d->sharedValues
+        .valueOf(text,
+                 [](QStringView t) {
+                     Impl::KeptText kept{TSharedText(t.toString()), {}};
+                     kept.view = kept.text.text();
+                     return kept;
+                 })
+        .text;
 }
 
 void TGedcomReader::decodeIntoBuffer()

@@ -279,7 +279,6 @@ template <typename Char> void TStringHashTable::startNumbering(const Char* s, st
     for (pStringHashTableEntry c = p->down; c; c = c->next())
         if (c->character() >= u'1' && c->character() <= u'9')
             stack.emplace_back(c, std::size_t(c->character() - u'0'));
-    std::vector<std::size_t> digits;
     while (!stack.empty()) {
         const auto [node, number] = stack.back();
         stack.pop_back();
@@ -306,26 +305,34 @@ template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const C
         if (pStringHashTableEntry* slot = keys->slotIfAny(std::size_t(number)); slot && *slot)
             return *slot;
     const int before = m_ct;
-    pStringHashTableEntry p = walkPath(s, n);
-    if (keys && m_ct != before && hasPrefixOf(*keys, s, n)) {
-        // The nodes just made whose paths have the shape join the array: the last ones of
-        // the path, which the finger holds. Also those of a key of another shape
-        // ("I12" of "I12a").
-        const std::size_t made = n - std::size_t(m_ct - before);
-        const Finger& finger = fingerOf(m_root);
-        std::size_t upTo = 0;
-        for (std::size_t i = keys->prefixLength; i < n && i - keys->prefixLength < kMostDigits; ++i) {
-            const char16_t c = unit(s[i]);
-            if (!isDigit(c) || (i == keys->prefixLength && c == u'0'))
-                break;
-            upTo = upTo * 10 + std::size_t(c - u'0');
-            if (i >= made)
-                keys->keep(upTo, finger.path[i + 1]);
+    pStringHashTableEntry p = nullptr;
+    try {
+        p = walkPath(s, n);
+        if (keys && m_ct != before && hasPrefixOf(*keys, s, n)) {
+            // The nodes just made whose paths have the shape join the array: the last ones
+            // of the path, which the finger holds. Also those of a key of another shape
+            // ("I12" of "I12a").
+            const std::size_t made = n - std::size_t(m_ct - before);
+            const Finger& finger = fingerOf(m_root);
+            std::size_t upTo = 0;
+            for (std::size_t i = keys->prefixLength; i < n && i - keys->prefixLength < kMostDigits; ++i) {
+                const char16_t c = unit(s[i]);
+                if (!isDigit(c) || (i == keys->prefixLength && c == u'0'))
+                    break;
+                upTo = upTo * 10 + std::size_t(c - u'0');
+                if (i >= made)
+                    keys->keep(upTo, finger.path[i + 1]);
+            }
         }
+        // A node made before the array gave up being complete joins it now.
+        if (number >= 0)
+            keys->keep(std::size_t(number), p);
+    } catch (...) {
+        // Out of memory half way: nodes may be missing from the array.
+        if (keys)
+            keys->complete = false;
+        throw;
     }
-    // A node made before the array gave up being complete joins it now.
-    if (number >= 0)
-        keys->keep(std::size_t(number), p);
     return p;
 }
 

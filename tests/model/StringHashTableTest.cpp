@@ -342,7 +342,8 @@ TEST(StringHashTableTest, LargeTableOfIdsAnswersEveryKeyAsTheTrieDoes)
         dense.append(u'I' + QString::number((i * 7919) % 2999 + 1)); // scrambled, each once
     batches.push_back(dense);
     // Keys of other shapes, some of whose paths have the shape ("I6000" of "I6000b").
-    batches.push_back(words(u"I0 I01 I007 I F12 i12 IDX5 ABCDE5 @I5@ I6000b \u0130\u0031\u0032 IIII7 IIIII7 I1"));
+    batches.push_back(
+        words(u"I0 I01 I007 I F12 i12 IDX5 ABCDE5 @I5@ I6000b \u0130\u0031\u0032 IIII7 IIIII7 I1"));
     // Numbers far beyond the others: the array gives up being complete.
     batches.push_back(words(u"I65536 I99999999 I999999999 I4000000000 I65537"));
 
