@@ -16,6 +16,7 @@
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "model/TextTable.h"
 #include "platform/AppFolders.h"
 #include "platform/FileLock.h"
 #include "platform/HeapPrefault.h"
@@ -184,15 +185,25 @@ struct TGedcomReader::Impl {
     bool cutShort = false;
     bool triesMade = false;
     bool loadingSet = false;
-    // Keys view the text of their own value, which never moves while the map holds it.
-    // Compared as bytes: the standard comparison of 16-bit characters goes one by one.
+    // A shared value with a view of its characters, so that a look-up compares them without
+    // going through the shared block first; they never move while the table holds the value.
+    struct KeptText {
+        TSharedText text;
+        QStringView view;
+        bool isEmpty() const { return text.isEmpty(); }
+    };
+    // Compared as bytes: the string comparison of the library is a call that weighs more
+    // than the few characters of a place.
     struct SameText {
-        bool operator()(std::u16string_view a, std::u16string_view b) const
+        bool operator()(const KeptText& kept, QStringView text) const
         {
-            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+            const std::size_t bytes = std::size_t(text.size()) * sizeof(QChar);
+            return kept.view.size() == text.size() && std::memcmp(kept.view.data(), text.data(), bytes) == 0;
         }
     };
-    std::unordered_map<std::u16string_view, TSharedText, std::hash<std::u16string_view>, SameText> sharedValues;
+    // Enough for the places, causes and event types of any real file; beyond it values are
+    // kept apart rather than growing a table of texts that do not repeat.
+    TTextTable<KeptText, SameText> sharedValues{std::size_t(1) << 16};
     TNameTextPool surnames;
     // The last number given to a duplicate of an id, per id table, so that the next
     // duplicate of that id goes on from there instead of trying "#2" again.
@@ -433,21 +444,16 @@ TNameTextPool& TGedcomReader::surnamePool()
 
 TSharedText TGedcomReader::shared(QStringView text)
 {
-    // Enough for the places, causes and event types of any real file; beyond it values are
-    // kept apart rather than growing a table of texts that do not repeat.
-    constexpr std::size_t kMostShared = 1u << 16;
     if (text.isEmpty())
         return TSharedText();
-    const auto key = [](QStringView t) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
-    };
-    auto& shared = d->sharedValues;
-    if (const auto found = shared.find(key(text)); found != shared.end())
-        return found->second;
-    TSharedText kept = text.toString();
-    if (shared.size() < kMostShared)
-        shared.emplace(key(kept.text()), kept);
-    return kept;
+    return d->sharedValues
+        .valueOf(text,
+                 [](QStringView t) {
+                     Impl::KeptText kept{TSharedText(t.toString()), {}};
+                     kept.view = kept.text.text();
+                     return kept;
+                 })
+        .text;
 }
 
 void TGedcomReader::decodeIntoBuffer()

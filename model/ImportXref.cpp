@@ -912,6 +912,10 @@ void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::functi
     };
     TIndividuals& persons = *FAMtree->INDIviduals;
     TFamilies& families = *FAMtree->FAMilies;
+    // Every id of the file is in, and the links below go by the nodes already found.
+    for (TStringHashTable* ids : {persons.IDhashTable.get(), families.IDhashTable.get()})
+        if (ids)
+            ids->ReleaseNumberIndex();
 
     report(94);
     {

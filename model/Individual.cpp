@@ -16,11 +16,21 @@ namespace tuvo {
 
 namespace {
 
+// The position of the first slash in text, or -1. A name is a few dozen characters, and a
+// plain loop over them costs less than the general search QStringView::indexOf(QChar) makes.
+qsizetype slashAt(QStringView text)
+{
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    const char16_t* at = std::find(begin, end, u'/');
+    return at == end ? -1 : at - begin;
+}
+
 // Slashes become blanks and the ends are trimmed; only a text with a slash is copied (into
 // room) for it.
 QStringView cleanNamePart(QStringView text, QString& room)
 {
-    if (text.contains(u'/')) {
+    if (slashAt(text) >= 0) {
         room = text.toString();
         room.replace(u'/', u' ');
         text = room;
@@ -152,21 +162,21 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* surnamePool)
     // A part with a mark or a stray slash is worked on in this copy; nearly every name has
     // neither, and its parts go from the line straight into the stored bytes.
     QString copy;
-    const qsizetype slash = text.indexOf(u'/');
+    const qsizetype slash = slashAt(text);
     if (slash < 0) {
         setPrimaryPart(&TName::FFirstName, text, nullptr);
         return nullptr;
     }
     QStringView surname = text.mid(slash + 1);
     QStringView tail;
-    if (const qsizetype second = surname.indexOf(u'/'); second >= 0) {
+    if (const qsizetype second = slashAt(surname); second >= 0) {
         tail = surname.mid(second + 1).trimmed();
         surname.truncate(second);
     }
     setPrimaryPart(&TName::FFirstName, text.left(slash), nullptr);
     TName* n = NameGet(0);
     if (n && !n->FFirstName.isEmpty()) {
-        if (tail.contains(u'/')) {
+        if (slashAt(tail) >= 0) {
             copy = tail.toString();
             copy.remove(u'/');
             tail = copy;

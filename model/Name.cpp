@@ -102,16 +102,9 @@ TNameTextParts SplitAtLastSlashes(QStringView text)
 
 QByteArray TNameTextPool::encoded(QStringView text)
 {
-    constexpr std::size_t kMostTexts = 1u << 16;
     if (text.isEmpty())
-        return text.toUtf8();
-    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    if (const auto found = m_texts.find(key); found != m_texts.end())
-        return found->second;
-    QByteArray bytes = text.toUtf8();
-    if (m_texts.size() < kMostTexts)
-        m_texts.emplace(std::u16string(key), bytes);
-    return bytes;
+        return QByteArray();
+    return m_texts.valueOf(text, [](QStringView t) { return t.toUtf8(); });
 }
 
 TNameExtension::TNameExtension() = default;

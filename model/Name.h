@@ -3,6 +3,7 @@
 #include "model/EventCodes.h"
 #include "model/Record.h"
 #include "model/StringHashTable.h"
+#include "model/TextTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tuvo {
@@ -88,14 +88,10 @@ public:
     QByteArray encoded(QStringView text);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view text) const noexcept
-        {
-            return std::hash<std::u16string_view>{}(text);
-        }
+    struct Same {
+        bool operator()(const QByteArray& stored, QStringView text) const { return NameTextIs(stored, text); }
     };
-    std::unordered_map<std::u16string, QByteArray, Hash, std::equal_to<>> m_texts;
+    TTextTable<QByteArray, Same> m_texts{std::size_t(1) << 16};
 };
 
 // A personal name, owned by its person. Its parts are stored as UTF-8. In the given names

@@ -17,6 +17,13 @@ namespace {
 // Small tables (month names, codes) stay small; big ones (ids) soon get large blocks.
 constexpr std::size_t kFirstBlock = 32;
 constexpr std::size_t kLargestBlock = 8192;
+// Keys are kept by number as well once a table has this many nodes: small tables (codes,
+// month names) never need it.
+constexpr std::size_t kNumberedFrom = 1024;
+// The numbered shape: a prefix of at most this many characters, a number of at most so
+// many digits.
+constexpr std::size_t kMostPrefix = 4;
+constexpr std::size_t kMostDigits = 9;
 
 // The path of the key added last. Ids are mostly added near their predecessor (I1041 after
 // I1040, the partners and children of one family), so an Add starts below the part it
@@ -92,6 +99,56 @@ std::vector<std::uint16_t> collationRanks(const std::vector<char16_t>& character
 
 } // namespace
 
+// The nodes of the paths "<prefix><number>" of one prefix (the first such key's), by
+// number, in chunks made as numbers come: every node of that shape, also one that is only
+// the start of a longer key ("I12" of "I123"), so that a number without a node is no key
+// and a lookup need not ask the trie. Only numbers below a bound that grows with the nodes
+// kept are taken, so that scattered numbers ("I1", "I900000000") cost no more than the
+// trie; once one is refused the array is no longer complete, and a number it lacks is
+// looked up in the trie, which holds every key.
+struct TStringHashTable::NumberedKeys {
+    static constexpr std::size_t kChunkBits = 9; // 512 nodes, 4 KB
+    static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
+
+    char16_t prefix[kMostPrefix] = {};
+    std::size_t prefixLength = 0; // 0 until the first key of the shape
+    std::vector<std::unique_ptr<pStringHashTableEntry[]>> chunks;
+    std::size_t indexed = 0; // nodes kept by number
+    bool complete = true;
+    bool released = false; // ReleaseNumberIndex: the trie alone answers
+
+    bool numbering() const { return prefixLength > 0 && !released; }
+    // Numbers below it are kept: four slots for every node kept, and a start.
+    std::size_t bound() const { return 4 * indexed + 16 * kChunk; }
+
+    pStringHashTableEntry* slotIfAny(std::size_t number) const
+    {
+        const std::size_t chunk = number >> kChunkBits;
+        return chunk < chunks.size() && chunks[chunk] ? &chunks[chunk][number & (kChunk - 1)] : nullptr;
+    }
+
+    // Keeps node as the one of number unless one is kept already.
+    void keep(std::size_t number, pStringHashTableEntry node)
+    {
+        pStringHashTableEntry* slot = slotIfAny(number);
+        if (!slot) {
+            if (number >= bound()) {
+                complete = false;
+                return;
+            }
+            const std::size_t chunk = number >> kChunkBits;
+            if (chunk >= chunks.size())
+                chunks.resize(chunk + 1);
+            chunks[chunk] = std::make_unique<pStringHashTableEntry[]>(kChunk);
+            slot = &chunks[chunk][number & (kChunk - 1)];
+        }
+        if (!*slot) {
+            *slot = node;
+            ++indexed;
+        }
+    }
+};
+
 TStringHashTable::TStringHashTable()
 {
     Clear();
@@ -101,6 +158,7 @@ TStringHashTable::~TStringHashTable() = default;
 
 void TStringHashTable::Clear()
 {
+    m_numbered.reset();
     m_blocks.clear();
     m_free = nullptr;
     m_numfree = 0;
@@ -148,7 +206,137 @@ pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
     return p;
 }
 
+namespace {
+
+inline bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of a key "<prefix><number>" whose prefix is the first prefixLength characters:
+// a decimal number without a leading zero ("I01" is another key than "I1"); -1 for a key of
+// another shape.
+template <typename Char> std::int64_t numberAfter(const Char* s, std::size_t n, std::size_t prefixLength)
+{
+    if (n <= prefixLength || n - prefixLength > kMostDigits || unit(s[prefixLength]) == u'0')
+        return -1;
+    std::int64_t number = 0;
+    for (std::size_t i = prefixLength; i < n; ++i) {
+        const char16_t c = unit(s[i]);
+        if (!isDigit(c))
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// Whether a key starts with the prefix of keys and goes on after it.
+template <typename Char> bool hasPrefixOf(const auto& keys, const Char* s, std::size_t n)
+{
+    if (n <= keys.prefixLength)
+        return false;
+    for (std::size_t i = 0; i < keys.prefixLength; ++i)
+        if (keys.prefix[i] != unit(s[i]))
+            return false;
+    return true;
+}
+
+// The number of a key with the prefix of keys, or -1.
+template <typename Char> std::int64_t numberOf(const auto& keys, const Char* s, std::size_t n)
+{
+    return hasPrefixOf(keys, s, n) ? numberAfter(s, n, keys.prefixLength) : -1;
+}
+
+} // namespace
+
+void TStringHashTable::ReleaseNumberIndex()
+{
+    if (!m_numbered)
+        m_numbered = std::make_unique<NumberedKeys>();
+    m_numbered->chunks.clear();
+    m_numbered->chunks.shrink_to_fit();
+    m_numbered->released = true;
+}
+
+template <typename Char> void TStringHashTable::startNumbering(const Char* s, std::size_t n)
+{
+    NumberedKeys& keys = *m_numbered;
+    std::size_t prefixLength = 0;
+    while (prefixLength < n && prefixLength <= kMostPrefix && !isDigit(unit(s[prefixLength])))
+        ++prefixLength;
+    if (prefixLength == 0 || prefixLength > kMostPrefix || numberAfter(s, n, prefixLength) < 0)
+        return;
+    keys.prefixLength = prefixLength;
+    for (std::size_t i = 0; i < prefixLength; ++i)
+        keys.prefix[i] = unit(s[i]);
+    // The nodes of that shape made before: every path of digits below the prefix's node.
+    pStringHashTableEntry p = m_root;
+    for (std::size_t i = 0; i < prefixLength && p; ++i)
+        p = findInChain(p->down, keys.prefix[i]);
+    if (!p)
+        return;
+    std::vector<std::pair<pStringHashTableEntry, std::size_t>> stack; // a node and its number
+    for (pStringHashTableEntry c = p->down; c; c = c->next())
+        if (c->character() >= u'1' && c->character() <= u'9')
+            stack.emplace_back(c, std::size_t(c->character() - u'0'));
+    while (!stack.empty()) {
+        const auto [node, number] = stack.back();
+        stack.pop_back();
+        keys.keep(number, node);
+        if (number >= std::size_t(100000000)) // nine digits: no longer path has the shape
+            continue;
+        for (pStringHashTableEntry c = node->down; c; c = c->next())
+            if (isDigit(c->character()))
+                stack.emplace_back(c, number * 10 + std::size_t(c->character() - u'0'));
+    }
+}
+
 template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const Char* s, std::size_t n)
+{
+    if (!m_numbered && std::size_t(m_ct) >= kNumberedFrom) {
+        m_numbered = std::make_unique<NumberedKeys>();
+        startNumbering(s, n);
+    } else if (m_numbered && m_numbered->prefixLength == 0 && !m_numbered->released) {
+        startNumbering(s, n);
+    }
+    NumberedKeys* keys = m_numbered && m_numbered->numbering() ? m_numbered.get() : nullptr;
+    const std::int64_t number = keys ? numberOf(*keys, s, n) : -1;
+    if (number >= 0)
+        if (pStringHashTableEntry* slot = keys->slotIfAny(std::size_t(number)); slot && *slot)
+            return *slot;
+    const int before = m_ct;
+    pStringHashTableEntry p = nullptr;
+    try {
+        p = walkPath(s, n);
+        if (keys && m_ct != before && hasPrefixOf(*keys, s, n)) {
+            // The nodes just made whose paths have the shape join the array: the last ones
+            // of the path, which the finger holds. Also those of a key of another shape
+            // ("I12" of "I12a").
+            const std::size_t made = n - std::size_t(m_ct - before);
+            const Finger& finger = fingerOf(m_root);
+            std::size_t upTo = 0;
+            for (std::size_t i = keys->prefixLength; i < n && i - keys->prefixLength < kMostDigits; ++i) {
+                const char16_t c = unit(s[i]);
+                if (!isDigit(c) || (i == keys->prefixLength && c == u'0'))
+                    break;
+                upTo = upTo * 10 + std::size_t(c - u'0');
+                if (i >= made)
+                    keys->keep(upTo, finger.path[i + 1]);
+            }
+        }
+        // A node made before the array gave up being complete joins it now.
+        if (number >= 0)
+            keys->keep(std::size_t(number), p);
+    } catch (...) {
+        // Out of memory half way: nodes may be missing from the array.
+        if (keys)
+            keys->complete = false;
+        throw;
+    }
+    return p;
+}
+
+template <typename Char> pStringHashTableEntry TStringHashTable::walkPath(const Char* s, std::size_t n)
 {
     Finger& finger = fingerOf(m_root);
     std::size_t i = 0;
@@ -184,6 +372,14 @@ template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char
 {
     if (n == 0)
         return nullptr;
+    if (const NumberedKeys* keys = m_numbered.get(); keys && keys->numbering())
+        if (const std::int64_t number = numberOf(*keys, s, n); number >= 0) {
+            const pStringHashTableEntry* slot = keys->slotIfAny(std::size_t(number));
+            if (slot && *slot)
+                return *slot;
+            if (keys->complete)
+                return nullptr;
+        }
     // A record's id is looked up just before it is added, next to the id added last.
     const Finger& finger = fingerOf(m_root);
     std::size_t i = 0;

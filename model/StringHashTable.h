@@ -59,6 +59,10 @@ using TWalkKeyFunc = std::function<void(QStringView key, void* p)>;
 //
 // Nodes come from a pool of growing blocks, so a table of a million ids costs one
 // allocation per block instead of one per node, and is freed block by block.
+//
+// Keys of the shape most ids have, a short prefix and a number ("I1041"), are found
+// without walking the trie: the table keeps their nodes by number as well (for one prefix,
+// the first such key's), so a million ids cost one look into an array each.
 class TStringHashTable {
 public:
     TStringHashTable();
@@ -68,6 +72,10 @@ public:
 
     // Removes every key; the table is then as new (one root node).
     void Clear();
+    // Frees the array beside the trie that finds keys of the id shape by number: for a
+    // table whose keys are all in (a file read), so that its memory goes before the work
+    // after reading. The trie alone answers from then on, until Clear.
+    void ReleaseNumberIndex();
     // Makes the next numentries nodes come from one block (a caller that knows its key
     // count saves the block growth steps).
     void ReserveMemoryPool(int numentries);
@@ -122,7 +130,14 @@ private:
     // beyond the addresses a node can hold.
     void newBlock(std::size_t entries);
     template <typename Char> pStringHashTableEntry addPath(const Char* s, std::size_t n);
+    template <typename Char> pStringHashTableEntry walkPath(const Char* s, std::size_t n);
     template <typename Char> pStringHashTableEntry find(const Char* s, std::size_t n) const;
+    struct NumberedKeys;
+    // Settles the prefix of the numbered keys from the first key of that shape and takes
+    // in the nodes of that shape made before.
+    template <typename Char> void startNumbering(const Char* s, std::size_t n);
+
+    std::unique_ptr<NumberedKeys> m_numbered; // nullptr while the table is small
 
     std::vector<std::unique_ptr<TStringHashTableEntry[]>> m_blocks;
     TStringHashTableEntry* m_free = nullptr; // next unused node of the newest block

@@ -328,6 +328,91 @@ TEST(StringHashTableTest, KeysInAnyOrderKeepOneNodePerPrefix)
     }
 }
 
+TEST(StringHashTableTest, LargeTableOfIdsAnswersEveryKeyAsTheTrieDoes)
+{
+    // Ids of the usual shape (a prefix and a number) are found by number in a large table,
+    // and so are the paths that are only the start of a key ("I5000" of "I5000a");
+    // every other key, and every number too far from the others, by the trie.
+    const auto words = [](const char16_t* text) { return QString::fromUtf16(text).split(u' '); };
+    std::vector<QStringList> batches;
+    // Keys before the table is large, whose paths it takes in when it starts numbering.
+    batches.push_back(words(u"I5000a I12a"));
+    QStringList dense;
+    for (int i = 1; i < 3000; ++i)
+        dense.append(u'I' + QString::number((i * 7919) % 2999 + 1)); // scrambled, each once
+    batches.push_back(dense);
+    // Keys of other shapes, some of whose paths have the shape ("I6000" of "I6000b").
+    batches.push_back(
+        words(u"I0 I01 I007 I F12 i12 IDX5 ABCDE5 @I5@ I6000b \u0130\u0031\u0032 IIII7 IIIII7 I1"));
+    // Numbers far beyond the others: the array gives up being complete.
+    batches.push_back(words(u"I65536 I99999999 I999999999 I4000000000 I65537"));
+
+    TStringHashTable table;
+    std::map<QString, std::intptr_t> expected;
+    QSet<QString> paths;
+    const auto latin1 = [](const QString& key) { return key.toLatin1().toStdString(); };
+    const auto check = [&] {
+        for (const auto& [key, value] : expected) {
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(table.Get(key), value);
+            if (key.front().unicode() < 0x100) {
+                EXPECT_EQ(table.Get(latin1(key)), value);
+            }
+            EXPECT_TRUE(table.HasHash(key));
+        }
+        for (const QString& path : paths)
+            if (!expected.count(path)) {
+                SCOPED_TRACE(path.toStdString());
+                EXPECT_TRUE(table.HasHash(path));
+                if (path.front().unicode() < 0x100) {
+                    EXPECT_TRUE(table.HasHash(latin1(path)));
+                }
+                EXPECT_EQ(table.Get(path), 0);
+            }
+        for (const char* absent : {"I3001", "I5001", "I02", "F13", "I99999998", "J12", "I300000", "I65538"})
+            EXPECT_FALSE(table.HasHash(std::string_view(absent))) << absent;
+        EXPECT_EQ(table.ct(), paths.size() + 1);
+        EXPECT_EQ(table.Count(), int(expected.size()));
+    };
+    std::intptr_t next = 1;
+    for (const QStringList& batch : batches) {
+        for (const QString& key : batch) {
+            // Every other key comes as a reference first (no value), as a pointer to a
+            // record not read yet does.
+            if (next % 2 == 0)
+                table.Add(key, 0);
+            // Some in their 8-bit form.
+            const std::string bytes = latin1(key);
+            const pStringHashTableEntry node = next % 3 == 0 && key.front().unicode() < 0x100
+                                                   ? table.Add(std::string_view(bytes), next)
+                                                   : table.Add(key, next);
+            EXPECT_EQ(table.Add(key, 0), node);
+            expected[key] = next++; // a value replaces the one before
+            for (int n = 1; n <= key.size(); ++n)
+                paths.insert(key.left(n));
+        }
+        check();
+    }
+    // Sorting relinks the nodes the numbers lead to.
+    table.Sort();
+    check();
+    // A path that was only the start of a key becomes a key of its own.
+    table.Add(u"I5000", 77);
+    expected[QStringLiteral("I5000")] = 77;
+    check();
+    EXPECT_EQ(table.Get(std::string_view("I5000")), 77);
+    // Without the array the trie answers alone.
+    table.ReleaseNumberIndex();
+    check();
+    table.Add(u"I3001", 78);
+    EXPECT_EQ(table.Get(std::string_view("I3001")), 78);
+
+    table.Clear();
+    EXPECT_EQ(table.Get(u"I17"), 0);
+    EXPECT_FALSE(table.HasHash(u"I17"));
+    EXPECT_EQ(table.ct(), 1);
+}
+
 TEST(StringHashTableTest, VeryLongKeyNeedsNoDeepRecursion)
 {
     TStringHashTable table;
