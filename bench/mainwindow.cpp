@@ -246,8 +246,8 @@ void BM_OpenGenerated100k(benchmark::State& state)
                 ratio <= 1.2 ? "within goal" : "MORE THAN goal");
     const double cpuRatio = median(openingsCpu) / median(readingsCpu);
     state.counters["x_read_alone_cpu"] = cpuRatio;
-    std::printf("  in processor time %.2f s against %.2f s, ratio %.2fx\n", median(openingsCpu), median(readingsCpu),
-                cpuRatio);
+    std::printf("  in processor time %.2f s against %.2f s, ratio %.2fx\n", median(openingsCpu),
+                median(readingsCpu), cpuRatio);
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
