@@ -2,10 +2,11 @@
 // folder, and opening a generated 100,000-person file through the main window's loader
 // (progress bar, title, task checks on), then a second such file that replaces the first,
 // then the first again; time, page faults and peak memory of each, and how long the
-// replaced tree then takes to be freed in the background. Saving such a tree from the
-// window, and merging the saved file into the open tree, where every person then arrives
-// twice under its UID; the merge also without its reading, which is the reader's own
-// benchmark.
+// replaced tree then takes to be freed in the background; then openings of the first file
+// and readings of it alone in turn, for what opening in the window adds to the reading.
+// Saving such a tree from the window, and merging the saved file into the open tree, where
+// every person then arrives twice under its UID; the merge also without its reading, which
+// is the reader's own benchmark.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "bench/PeakMemory.h"
@@ -35,11 +36,18 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 tuvo::bench::GeneratedGedcom g_first;
 tuvo::bench::GeneratedGedcom g_second;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 std::unique_ptr<tuvo::TMainForm> startProgram()
 {
@@ -185,27 +193,61 @@ void BM_OpenGenerated100k(benchmark::State& state)
     std::printf("the replaced tree freed in the background %.2f s after the last opening returned: %.0f MB, "
                 "heap %.0f MB\n",
                 freedAfter, double(freedRss) / 1024.0, freedHeapMB);
-    closeProgram(form);
-    // The reading alone of the first file, once the program is closed, where freed trees were
-    // as in the third opening: what opening in the window adds to it (progress, title, task
-    // checks, the window's lists) is the ratio.
-    tuvo::NewFamTree();
-    tuvo::TGedcomReadOptions readAlone;
-    readAlone.filename = g_first.name;
-    readAlone.ExceptionsToNotesSetting = tuvo::etnNoNotes;
-    const auto readStart = Clock::now();
-    const bool readOk = tuvo::READgedcomFile(readAlone).ok();
-    const double readSeconds = std::chrono::duration<double>(Clock::now() - readStart).count();
-    tuvo::FreeFamTree();
-    if (readOk) {
-        const double ratio = seconds[kOpens - 1] / readSeconds;
-        state.counters["read_alone_s"] = readSeconds;
-        state.counters["x_read_alone"] = ratio;
-        std::printf(
-            "goal open 100,000 persons in the program (window shown): %.2f s, the reading alone %.2f s, "
-            "ratio %.2fx (goal <= 1.2x: %s)\n",
-            seconds[kOpens - 1], readSeconds, ratio, ratio <= 1.2 ? "within goal" : "MORE THAN goal");
+    // The goal: openings of the first file in the window, until the window has handled what
+    // the opening asked of it (command states, title, painting), against readings alone of
+    // the same file into a tree of their own, beside the open one as the opening reads. They
+    // take turns, so that a busy machine weighs on both alike, and their medians are compared;
+    // their processor times too, which a busy machine disturbs less.
+    constexpr int kPairs = 7;
+    std::vector<double> openings;
+    std::vector<double> readings;
+    std::vector<double> openingsCpu;
+    std::vector<double> readingsCpu;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        tuvo::FinishFamTreeDisposal();
+        auto start = Clock::now();
+        std::clock_t cpuStart = std::clock();
+        if (!form->files().LoadFile(g_first.name)) {
+            state.SkipWithError("the generated file could not be read");
+            return;
+        }
+        QApplication::sendPostedEvents();
+        openings.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        openingsCpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        while (form->taskChecksPending())
+            QApplication::processEvents();
+        tuvo::FinishFamTreeDisposal();
+        auto alone = std::make_unique<tuvo::TFamTree>();
+        tuvo::TGedcomReadOptions readAlone;
+        readAlone.filename = g_first.name;
+        readAlone.ExceptionsToNotesSetting = tuvo::etnNoNotes;
+        start = Clock::now();
+        cpuStart = std::clock();
+        if (!tuvo::READgedcomFile(*alone, readAlone).ok()) {
+            state.SkipWithError("the generated file could not be read alone");
+            return;
+        }
+        readings.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        readingsCpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        alone.reset();
     }
+    closeProgram(form);
+    const double opening = median(openings);
+    const double reading = median(readings);
+    const double ratio = opening / reading;
+    state.counters["read_alone_s"] = reading;
+    state.counters["x_read_alone"] = ratio;
+    std::printf("goal open 100,000 persons in the program (window shown): %.2f s (%.2f to %.2f), the reading "
+                "alone %.2f s (%.2f to %.2f), medians of %d in turn, ratio %.2fx (goal <= 1.2x: %s)\n",
+                opening, *std::min_element(openings.begin(), openings.end()),
+                *std::max_element(openings.begin(), openings.end()), reading,
+                *std::min_element(readings.begin(), readings.end()),
+                *std::max_element(readings.begin(), readings.end()), kPairs, ratio,
+                ratio <= 1.2 ? "within goal" : "MORE THAN goal");
+    const double cpuRatio = median(openingsCpu) / median(readingsCpu);
+    state.counters["x_read_alone_cpu"] = cpuRatio;
+    std::printf("  in processor time %.2f s against %.2f s, ratio %.2fx\n", median(openingsCpu),
+                median(readingsCpu), cpuRatio);
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

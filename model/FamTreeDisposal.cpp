@@ -34,6 +34,9 @@ public:
         try {
             m_worker = std::thread([this, tree] {
                 t_tally = &m_tally;
+                // The tasks first: the new tree's task checks, which go on meanwhile, make
+                // theirs in the room these leave.
+                tree->FreeTasksOfReplacedTree();
                 delete tree;
                 t_tally = nullptr;
                 m_done.store(true, std::memory_order_release);

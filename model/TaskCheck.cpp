@@ -663,6 +663,15 @@ TTaskCheckTreeRun::TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModi
 
 TTaskCheckTreeRun::~TTaskCheckTreeRun() = default;
 
+double TTaskCheckTreeRun::doneShare() const
+{
+    const std::size_t all = m_persons.size() + m_tasksBefore.size();
+    if (m_phase == Phase::Done || all == 0)
+        return 1.0;
+    const std::size_t done = m_phase == Phase::Persons ? m_next : m_persons.size() + m_next;
+    return double(done) / double(all);
+}
+
 void TTaskCheckTreeRun::recordRemoved(const void* record)
 {
     // The records of the lists were all alive and distinct when the run began: an address

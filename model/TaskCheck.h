@@ -204,6 +204,8 @@ public:
     // true once it is.
     bool runUntil(std::chrono::steady_clock::time_point deadline);
     bool finished() const { return m_phase == Phase::Done; }
+    // The share of the run done so far, from 0 to 1: what the rest will take is guessed from it.
+    double doneShare() const;
     // Whether the run created a task (the tree's `hasnewtasks`), once finished.
     bool created() const { return m_created; }
 

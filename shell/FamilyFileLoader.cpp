@@ -32,6 +32,25 @@ private:
     TFamTree* m_tree;
 };
 
+// Runs the task checks of the opened tree for at most the time the opening may wait (to the
+// end without one); true once they are done. A first tenth of that time tells how long the
+// whole run would take: a tree whose checks would not end in it hands them all to the
+// window at once, which then shows the tree sooner and goes on with them in pieces.
+bool RunTaskChecksWhileOpening(TTaskCheckTreeRun& run, std::optional<std::chrono::milliseconds> time)
+{
+    using Clock = std::chrono::steady_clock;
+    if (!time)
+        return run.runUntil(Clock::time_point::max());
+    const Clock::time_point start = Clock::now();
+    if (run.runUntil(start + *time / 10))
+        return true;
+    const double share = run.doneShare();
+    const std::chrono::duration<double> spent = Clock::now() - start;
+    if (share <= 0 || spent / share > *time)
+        return false;
+    return run.runUntil(start + *time);
+}
+
 } // namespace
 
 bool IsBackupFileName(const QString& fname)
@@ -79,12 +98,9 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     TFamTree* previous = document.exchangeTree(std::move(fresh)).release();
     TFamTree* opened = document.tree();
     // The replaced tree is freed on a worker thread once the new tree is set up, so the user
-    // does not wait for it; its tasks go now, so that the task checks below make theirs in
-    // the room they leave.
-    if (previous) {
+    // does not wait for it.
+    if (previous)
         AnnounceTreeClosing();
-        previous->FreeTasksOfReplacedTree();
-    }
     const ReplacedTree replaced(previous);
     // The full name: a bare name would later be saved wherever the program happens to run.
     opened->GEDfilename = IsBackupFileName(fname) ? TFamTree::UnnamedFileName : QFileInfo(fname).absoluteFilePath();
@@ -98,9 +114,7 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         // The automatic tasks follow from the data and are made again at every opening: a
         // file that was only opened is not changed by them, and closing it asks nothing.
         auto run = std::make_unique<TTaskCheckTreeRun>(TaskChecks, true);
-        const auto deadline = how.taskCheckTime ? std::chrono::steady_clock::now() + *how.taskCheckTime
-                                                : std::chrono::steady_clock::time_point::max();
-        if (!run->runUntil(deadline))
+        if (!RunTaskChecksWhileOpening(*run, how.taskCheckTime))
             result.pendingTaskChecks = std::move(run);
     }
     result.ok = true;

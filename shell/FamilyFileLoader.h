@@ -28,9 +28,9 @@ struct TFamilyFileReading {
     std::function<void()> afterReading;
     // Called before the task checks run over the new tree (the window says "Checking...").
     std::function<void()> beforeTaskChecks;
-    // How long the task checks may run before the reading returns; the rest of a large
-    // tree's checks is handed back (pendingTaskChecks) for the window to finish in pieces.
-    // Without a time they run to the end.
+    // How long the task checks may run before the reading returns; a large tree's checks,
+    // which would not end in that time, are handed back (pendingTaskChecks) after a first
+    // tenth of it, for the window to finish in pieces. Without a time they run to the end.
     std::optional<std::chrono::milliseconds> taskCheckTime;
 };
 

@@ -269,6 +269,30 @@ TEST_F(TaskLifeCycle, ARunInPiecesMakesTheTasksOfOneRunAndLeavesTheMarkAsItWas)
     EXPECT_FALSE(TaskChecks.RunForTree()) << "the run left nothing to do";
 }
 
+// The opening guesses from the share done how long the rest of a run takes: it grows with
+// every piece, through the persons and then the tasks there before, and is whole at the end.
+TEST_F(TaskLifeCycle, ARunInPiecesTellsTheShareDone)
+{
+    for (int i = 0; i < 200; ++i)
+        personWith(QString::number(i), male, "1900", i % 3 == 0 ? "1890" : "1950");
+    ASSERT_TRUE(TaskChecks.RunForTree()); // tasks there before the run, checked again at its end
+    ASSERT_GT(taskCount(), 0);
+    TTaskCheckTreeRun run(TaskChecks, true);
+    EXPECT_EQ(run.doneShare(), 0.0);
+    std::vector<double> shares;
+    while (!run.runUntil(std::chrono::steady_clock::time_point::min())) {
+        shares.push_back(run.doneShare());
+        ASSERT_LT(shares.size(), 1000u);
+    }
+    ASSERT_GT(shares.size(), 2u);
+    EXPECT_GT(shares.front(), 0.0);
+    for (std::size_t i = 1; i < shares.size(); ++i)
+        EXPECT_GT(shares[i], shares[i - 1]) << "piece " << i;
+    EXPECT_LT(shares.back(), 1.0);
+    EXPECT_GT(shares.back(), 200.0 / (200.0 + taskCount())) << "the last piece was among the tasks";
+    EXPECT_EQ(run.doneShare(), 1.0);
+}
+
 TEST_F(TaskLifeCycle, ARunInPiecesKeepsTheUsersChangeAndEndsWithTheTree)
 {
     for (int i = 0; i < 200; ++i)
