@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -69,7 +70,14 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // What the dialog covered is drawn again before the caller goes on: after a chosen file
+    // there is usually a long reading or writing, during which the window underneath would
+    // otherwise keep the dialog's picture.
+    dialog.hide();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return {};
     const int chosen = filterIndexOf(filters, dialog.selectedNameFilter());
     if (filterIndex)
