@@ -393,7 +393,6 @@ QWidget* TStatusForm::buildStatusTab()
         SetTag(*r.link, r.text);
         *r.count = plainLabel(page, r.countName);
         (*r.count)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        (*r.count)->setMinimumWidth(48);
         counts->addWidget(picture, row, 0);
         counts->addWidget(*r.link, row, 1);
         counts->addWidget(*r.count, row, 2);
@@ -404,6 +403,8 @@ QWidget* TStatusForm::buildStatusTab()
     NewTasksImage = pictureLabel(page, "NewTasksImage");
     counts->addWidget(NewTasksImage, 6, 3);
     counts->setColumnMinimumWidth(3, 16);
+    // At least this wide; a longer count (a million persons) widens the column, never is cut.
+    counts->setColumnMinimumWidth(2, 48);
     // The places row is kept for its count but not shown.
     for (QWidget* widget : m_locationsRow)
         widget->hide();

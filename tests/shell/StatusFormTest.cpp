@@ -99,6 +99,26 @@ TEST_F(StatusFormTest, AfterOpeningItShowsTheFileAndWhatTheTreeHolds)
     shoot(QStringLiteral("de"));
 }
 
+TEST_F(StatusFormTest, TheCountsOfAMillionRecordsAreShownWhole)
+{
+    start(withFile(family));
+    TStatusForm* window = status();
+    ASSERT_NE(window, nullptr);
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    window->findChild<QLabel*>(QStringLiteral("NewTasksImage"))->show();
+    const char* const counts[] = {"IndiCount", "FamilyCount", "NotesCount", "MediaCount", "SourcesCount",
+                                  "RepositoriesCount", "TaskCount"};
+    for (const char* name : counts)
+        window->findChild<QLabel*>(QString::fromLatin1(name))->setText(QStringLiteral("1000000"));
+    QApplication::processEvents();
+    for (const char* name : counts) {
+        auto* count = window->findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_GE(count->contentsRect().width(), count->fontMetrics().horizontalAdvance(count->text())) << name;
+    }
+    shoot(QStringLiteral("de-million"));
+}
+
 TEST_F(StatusFormTest, ThePlacesWindowIsRegistered)
 {
     start(withFile(family));
