@@ -272,19 +272,43 @@ struct TAutoTaskIndex::Data {
     }
 };
 
-TAutoTaskIndex::TAutoTaskIndex() : d(std::make_unique<Data>()), previous(activeIndex)
+TAutoTaskIndex::TAutoTaskIndex() : d(std::make_unique<Data>())
 {
     if (FAMtree && FAMtree->TASKs) {
         d->byKey.reserve(size_t(FAMtree->TASKs->count()));
         for (TTask* task : *FAMtree->TASKs)
             d->add(task);
     }
-    activeIndex = this;
+    resume();
 }
 
 TAutoTaskIndex::~TAutoTaskIndex()
 {
-    activeIndex = previous;
+    unlink();
+}
+
+void TAutoTaskIndex::suspend()
+{
+    unlink();
+}
+
+void TAutoTaskIndex::resume()
+{
+    unlink();
+    previous = activeIndex;
+    activeIndex = this;
+}
+
+void TAutoTaskIndex::unlink()
+{
+    // Usually the index in use; one made and kept while others came and went may sit lower.
+    for (TAutoTaskIndex** link = &activeIndex; *link; link = &(*link)->previous) {
+        if (*link == this) {
+            *link = previous;
+            break;
+        }
+    }
+    previous = nullptr;
 }
 
 bool TAutoTaskIndex::contains(const TTask* task) const
@@ -315,16 +339,16 @@ void AddTreeTask(TTask* task)
     if (!task || !FAMtree || !FAMtree->TASKs)
         return;
     FAMtree->TASKs->Add(task);
-    if (activeIndex)
-        activeIndex->d->add(task);
+    for (TAutoTaskIndex* index = activeIndex; index; index = index->previous)
+        index->d->add(task);
 }
 
 void RemoveTreeTask(TTask* task)
 {
     if (!task)
         return;
-    if (activeIndex)
-        activeIndex->d->remove(task);
+    for (TAutoTaskIndex* index = activeIndex; index; index = index->previous)
+        index->d->remove(task);
     if (FAMtree && FAMtree->TASKs)
         FAMtree->TASKs->Remove(task);
 }
@@ -345,8 +369,8 @@ void DeleteTasksOfRecord(const TRecord* record)
         TTask* task = tasks.Items(i);
         if (task->autocheckrec != record)
             continue;
-        if (activeIndex)
-            activeIndex->d->remove(task);
+        for (TAutoTaskIndex* index = activeIndex; index; index = index->previous)
+            index->d->remove(task);
         tasks.Delete(i);
         delete task;
     }

@@ -107,6 +107,7 @@ void DeleteTasksOfRecord(const TRecord* record);
 // looks up a task for every failing person and re-runs every automatic task.
 class TAutoTaskIndex {
 public:
+    // Built from the tree's task list and answering at once.
     TAutoTaskIndex();
     ~TAutoTaskIndex();
     TAutoTaskIndex(const TAutoTaskIndex&) = delete;
@@ -114,8 +115,13 @@ public:
 
     // Whether the task is (still) in the tree's list.
     bool contains(const TTask* task) const;
+    // A suspended index neither answers nor hears of tasks added or removed; resumed, it
+    // answers again as it was, so it is resumed only while the task list is as it left it.
+    void suspend();
+    void resume();
 
 private:
+    void unlink();
     friend TTask* FindAutoTask(const TTasks&, std::uint32_t, const TRecord*);
     friend void AddTreeTask(TTask*);
     friend void RemoveTreeTask(TTask*);

@@ -672,8 +672,38 @@ double TTaskCheckTreeRun::doneShare() const
     return double(done) / double(all);
 }
 
+void TTaskCheckTreeRun::recordChanged(const TRecordChange&)
+{
+    changedBetweenPieces();
+}
+
+void TTaskCheckTreeRun::manyRecordsChanged()
+{
+    changedBetweenPieces();
+}
+
+void TTaskCheckTreeRun::changedBetweenPieces()
+{
+    // What the pieces change themselves, their index hears of; anything else may have
+    // added, removed or altered tasks behind its back.
+    if (!m_inPiece)
+        m_index.reset();
+}
+
+TAutoTaskIndex& TTaskCheckTreeRun::indexForPiece()
+{
+    // Building the index walks every task: for a large tree it would cost more than the
+    // piece itself, so it is built again only when the tree changed between pieces.
+    if (m_index && m_tree->TASKs->count() == m_tasksAfterPiece)
+        m_index->resume();
+    else
+        m_index = std::make_unique<TAutoTaskIndex>();
+    return *m_index;
+}
+
 void TTaskCheckTreeRun::recordRemoved(const void* record)
 {
+    changedBetweenPieces();
     // The records of the lists were all alive and distinct when the run began: an address
     // freed since stands for the record that was there, also when a record made later has
     // it now (that one is not in the lists).
@@ -688,6 +718,8 @@ bool TTaskCheckTreeRun::gone(const void* record) const
 
 void TTaskCheckTreeRun::treeClosing()
 {
+    if (!m_inPiece)
+        m_index.reset();
     m_phase = Phase::Done;
     m_persons.clear();
     m_tasksBefore.clear();
@@ -703,7 +735,8 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
     const bool touchedBefore = m_tree->Touched();
     {
         const TSharedStamp stamp; // the tasks of one piece are made at one time
-        TAutoTaskIndex index;
+        TAutoTaskIndex& index = indexForPiece();
+        m_inPiece = true;
         const bool wasDeferring = deferListRebuild;
         deferListRebuild = true;
         // The clock is read every few persons only.
@@ -744,6 +777,9 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
             }
         }
         deferListRebuild = wasDeferring;
+        m_inPiece = false;
+        m_tasksAfterPiece = m_tree->TASKs->count();
+        index.suspend();
     }
     if (m_keepModifiedMark && !touchedBefore)
         TreeUntouch();
@@ -754,6 +790,7 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
 
 void TTaskCheckTreeRun::finish()
 {
+    m_index.reset();
     m_created = tasksCreated != m_createdBefore;
     m_tree->hasnewtasks = m_created;
     if (m_created && !deferListRebuild && installedWindows && installedWindows->taskListVisible())

@@ -23,6 +23,7 @@ class TIndividual;
 class TFamily;
 class TEvent;
 class TTask;
+class TAutoTaskIndex;
 class TDate;
 
 enum TTaskCheckType : std::uint8_t {
@@ -211,10 +212,15 @@ public:
 
 private:
     enum class Phase { Persons, Tasks, Done };
+    void recordChanged(const TRecordChange& change) override;
+    void manyRecordsChanged() override;
     void recordRemoved(const void* record) override;
     bool gone(const void* record) const;
     void treeClosing() override;
     void finish();
+    // The index of the tasks, kept from piece to piece while nothing else changes the tree.
+    TAutoTaskIndex& indexForPiece();
+    void changedBetweenPieces();
 
     const TTaskCheckList& m_checks;
     TFamTree* m_tree;
@@ -226,6 +232,9 @@ private:
     bool m_keepModifiedMark;
     Phase m_phase = Phase::Persons;
     bool m_created = false;
+    std::unique_ptr<TAutoTaskIndex> m_index; // suspended between pieces
+    int m_tasksAfterPiece = -1;
+    bool m_inPiece = false;
 };
 
 // The rules in force. Empty until InitTaskChecks() fills it with the built-in rules

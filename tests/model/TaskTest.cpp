@@ -310,6 +310,37 @@ TEST_F(TaskLifeCycle, ARunInPiecesKeepsTheUsersChangeAndEndsWithTheTree)
     EXPECT_LT(taskCount(), 200) << "nothing more after the tree closed";
 }
 
+// The run keeps its index of the tasks from piece to piece; a task made or deleted between
+// two pieces, by the user or by a check of one person, is seen by the pieces after.
+TEST_F(TaskLifeCycle, ARunInPiecesSeesTheTasksMadeAndDeletedBetweenItsPieces)
+{
+    std::vector<TIndividual*> failing;
+    for (int i = 0; i < 300; ++i) {
+        TIndividual* p = personWith(QString::number(i), male, "1900", i % 3 == 0 ? "1890" : "1950");
+        if (i % 3 == 0)
+            failing.push_back(p);
+    }
+    TTaskCheckTreeRun run(TaskChecks, true);
+    ASSERT_FALSE(run.runUntil(std::chrono::steady_clock::time_point::min()));
+    ASSERT_GT(taskCount(), 0);
+    // A person the run has not reached yet is checked alone (as after an edit).
+    TaskChecks.RunForIndividual(failing.back());
+    ASSERT_FALSE(run.runUntil(std::chrono::steady_clock::time_point::min()));
+    // The user deletes the first task the run made.
+    TTask* first = FAMtree->TASKs->Items(0);
+    const TRecord* firstPerson = first->autocheckrec;
+    DeleteTreeTask(first);
+    while (!run.runUntil(std::chrono::steady_clock::time_point::min())) {
+    }
+    ASSERT_EQ(taskCount(), int(failing.size()) - 1);
+    for (std::size_t at = 0; at < failing.size(); ++at) {
+        int tasks = 0;
+        for (int i = 0; i < taskCount(); ++i)
+            tasks += FAMtree->TASKs->Items(i)->autocheckrec == failing[at] ? 1 : 0;
+        EXPECT_EQ(tasks, failing[at] == firstPerson ? 0 : 1) << "failing person " << at;
+    }
+}
+
 // A clock one minute further on every reading.
 class MinuteTickingClock final : public Clock {
 public:
