@@ -9,12 +9,15 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace tuvo {
 
@@ -24,6 +27,44 @@ std::unique_ptr<UiServices>& installedServices()
 {
     static std::unique_ptr<UiServices> services;
     return services;
+}
+
+// What a closed dialog covered is drawn again before the caller goes on: after a chosen
+// file there is usually a long reading or writing, during which the window underneath would
+// otherwise keep the dialog's picture. The window manager takes the dialog's frame away a
+// moment after it is hidden; the window below is told to draw itself again then, which is
+// waited for a short while (a compositing desktop keeps the window's picture and tells
+// nothing).
+void redrawBehind(QWidget& dialog)
+{
+    QWidget* below = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QWindow* window = below ? below->windowHandle() : nullptr;
+    dialog.hide();
+    if (!window || !below->isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    class ExposeWatch final : public QObject {
+    public:
+        explicit ExposeWatch(QEventLoop& loop) : m_loop(loop) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose)
+                QTimer::singleShot(0, &m_loop, &QEventLoop::quit); // once the window has drawn
+            return false;
+        }
+
+    private:
+        QEventLoop& m_loop;
+    };
+    constexpr int kLongestWaitMs = 200;
+    QEventLoop loop;
+    ExposeWatch watch(loop);
+    window->installEventFilter(&watch);
+    QTimer::singleShot(kLongestWaitMs, &loop, &QEventLoop::quit);
+    QGuiApplication::sync();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    window->removeEventFilter(&watch);
 }
 
 // The chosen files (several only when asked for), none when cancelled.
@@ -71,12 +112,7 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    // What the dialog covered is drawn again before the caller goes on: after a chosen file
-    // there is usually a long reading or writing, during which the window underneath would
-    // otherwise keep the dialog's picture.
-    dialog.hide();
-    QGuiApplication::sync();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    redrawBehind(dialog);
     if (!accepted || dialog.selectedFiles().isEmpty())
         return {};
     const int chosen = filterIndexOf(filters, dialog.selectedNameFilter());
