@@ -46,6 +46,19 @@ std::unique_ptr<TLayoutPicture> frameDrawingPicture(int width, int height, QColo
     return MakeRasterPicture(image);
 }
 
+// A ring picture of 10 x 10 pixels: its top row opaque, its left column half transparent,
+// the rest transparent.
+QImage halfTransparentRing()
+{
+    QImage ring(10, 10, QImage::Format_ARGB32);
+    ring.fill(Qt::transparent);
+    for (int i = 0; i < 10; ++i) {
+        ring.setPixel(i, 0, qRgba(0, 0, 255, 255));
+        ring.setPixel(0, i, qRgba(0, 0, 255, 128));
+    }
+    return ring;
+}
+
 TEST_F(FrameDrawing, FillCoversTheRoundedEdgesAndOffsetsMove)
 {
     TRenderFrame frame;
@@ -218,12 +231,7 @@ TEST_F(FrameDrawing, MasksOfBorderFillAndPicture)
 // 10 x 10 pixels, half transparent along its edge.
 TEST_F(FrameDrawing, BitmapMaskIsTheSameWhateverTheBitmapHeld)
 {
-    QImage ring(10, 10, QImage::Format_ARGB32);
-    ring.fill(Qt::transparent);
-    for (int i = 0; i < 10; ++i) {
-        ring.setPixel(i, 0, qRgba(0, 0, 255, 255));
-        ring.setPixel(0, i, qRgba(0, 0, 255, 128));
-    }
+    const QImage ring = halfTransparentRing();
     struct Case {
         const char* name;
         bool picture;
@@ -264,12 +272,7 @@ TEST_F(FrameDrawing, BitmapMaskIsTheSameWhateverTheBitmapHeld)
 // uneven sizes.
 TEST_F(FrameDrawing, SilhouetteDensityIsTheMasksDensity)
 {
-    QImage ring(10, 10, QImage::Format_ARGB32);
-    ring.fill(Qt::transparent);
-    for (int i = 0; i < 10; ++i) {
-        ring.setPixel(i, 0, qRgba(0, 0, 255, 255));
-        ring.setPixel(0, i, qRgba(0, 0, 255, 128));
-    }
+    const QImage ring = halfTransparentRing();
     const QByteArray glow = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\" "
                             "preserveAspectRatio=\"none\"><defs><linearGradient id=\"g\" x1=\"0\" x2=\"1\">"
                             "<stop offset=\"0\" stop-color=\"#0000FF\" stop-opacity=\"0\"/>"
