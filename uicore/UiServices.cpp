@@ -6,6 +6,7 @@
 #include "settings/ui/WindowOwnership.h"
 #include "uicore/FileTypeNames.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
@@ -39,6 +40,10 @@ void redrawBehind(QWidget& dialog)
 {
     QWidget* below = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     QWindow* window = below ? below->windowHandle() : nullptr;
+    // A popup of the dialog (the completions of a typed name) would otherwise stay on the
+    // screen above the window below while it works.
+    for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->hide();
     dialog.hide();
     if (!window || !below->isVisible()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -158,6 +159,52 @@ TEST_F(FileDialogsTest, ABareNameGetsTheChosenEntrysExtension)
     // A chart export takes the extension of the entry chosen in the dialog.
     EXPECT_EQ(saveByTyping(place, BuildGraphStoreFilter(false), 4, QStringLiteral("poster")).toStdString(),
               (place + QStringLiteral("/poster.jpg")).toStdString());
+}
+
+// A name typed into the open dialog shows its completions in a popup; Enter opens the file,
+// and the popup goes with the dialog instead of staying above the window while it reads.
+TEST_F(FileDialogsTest, TheCompletionsOfATypedNameCloseWithTheDialog)
+{
+    for (const char* name : {"family.ged", "family-old.ged"}) {
+        QFile file(QDir(place).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n0 TRLR\n");
+    }
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    bool completionsShown = false;
+    bool popupAfterwards = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!edit) {
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        // The completions come from the folder's list, which a thread of its own fills.
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+        if (files)
+            QTest::qWaitFor([&] { return files->rowCount(files->index(place)) >= 2; });
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("family"));
+        completionsShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        test::saveScreenshot(dialog->grab().toImage(), QStringLiteral("open-dialog-completions"));
+        // Looked at while the caller works with the chosen file, after the dialog is taken.
+        QTimer::singleShot(0, [&] { popupAfterwards = QApplication::activePopupWidget() != nullptr; });
+        QTest::keyClicks(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : edit,
+                         QStringLiteral(".ged"));
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : edit,
+                        Qt::Key_Return);
+    });
+    const QString chosen = uiServices().getOpenFileName(&owner, QString(), place, BuildGEDCOMfilter());
+    EXPECT_TRUE(completionsShown);
+    EXPECT_EQ(chosen, QDir(place).filePath(QStringLiteral("family.ged")));
+    EXPECT_FALSE(popupAfterwards);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(FileDialogsTest, TheExtensionOfAFilterEntry)
