@@ -124,9 +124,12 @@ public:
 
 private:
     // Pieces in flight: one being read by the caller, the others filled or being filled.
-    static constexpr std::size_t kPieces = 4;
+    // Enough of them that either side rarely waits for the other: on a virtual machine
+    // waking a thread takes long, and a thread put to sleep comes back late when the cores
+    // are busy (with 4 pieces, reading 1,000,000 persons took a third longer).
+    static constexpr std::size_t kPieces = 16;
     // The thread, once ahead by all pieces, waits until this many are free again.
-    static constexpr std::size_t kWakeBatch = 2;
+    static constexpr std::size_t kWakeBatch = 8;
     // About the length of a line of a usual file, and room enough for nearly all lines.
     static constexpr std::size_t kUsualLineBytes = 16;
     static constexpr std::size_t kUsualLineRoom = 4096;
