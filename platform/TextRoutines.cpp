@@ -9,6 +9,12 @@ std::int64_t RoundHalfEven(long double value)
 {
     if (std::isnan(value))
         return 0;
+    // Rounding straight into a whole number rounds the same way and costs a fraction of
+    // nearbyint, which saves and restores the floating-point state on every call; charts
+    // and prints round many thousand values.
+    constexpr long double kFast = 4611686018427387904.0L; // 2^62
+    if (value > -kFast && value < kFast)
+        return std::llrint(value);
     // nearbyint rounds in the current mode, which is to-nearest-even unless someone
     // changed it; nothing in this program does.
     const long double rounded = std::nearbyint(value);

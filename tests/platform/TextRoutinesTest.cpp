@@ -23,12 +23,21 @@ TEST(TextRoutines, RoundTakesHalvesToTheEvenNeighbour)
         {2.4999L, 2},
         {2.5001L, 3},
         {-2.5001L, -3},
+        // Finer than a double can tell.
+        {2.5L + 0x1p-60L, 3},
+        {-0.5L - 0x1p-62L, -1},
+        // Around the largest values.
+        {0x1p62L - 0.5L, std::int64_t(1) << 62},
+        {0x1p62L + 1.5L, (std::int64_t(1) << 62) + 2},
+        {-0x1p62L - 0.5L, -(std::int64_t(1) << 62)},
+        {0x1p63L - 1.0L, std::numeric_limits<std::int64_t>::max()},
         {1e30L, std::numeric_limits<std::int64_t>::max()},
         {-1e30L, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.value), c.expected) << double(c.value);
     EXPECT_EQ(RoundHalfEven(std::numeric_limits<long double>::quiet_NaN()), 0);
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<long double>::infinity()), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(TextRoutines, PositionsCountFromOne)
