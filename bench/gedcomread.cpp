@@ -6,6 +6,7 @@
 #include "gedcom/AfterReading.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/ImportXref.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,9 @@ BENCHMARK(BM_ReadGedcom)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond)-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the private temp folder is found through Qt
+    // TUVO_PASS_WORKERS sets how many threads help the passes after reading (0: none).
+    if (qEnvironmentVariableIsSet("TUVO_PASS_WORKERS"))
+        tuvo::SetPassWorkers(qEnvironmentVariableIntValue("TUVO_PASS_WORKERS"));
     if (!tuvo::bench::startGedcomBenchmarks(argc, argv))
         return 1;
     bool generated = false;

@@ -354,6 +354,49 @@ void sortEvents(TRecordWithEvents& owner)
     owner.Primarycheck();
 }
 
+// What the family pass leaves of each family once its links are made: the order of its
+// children, its marriage status and the order of its events. Nothing later in that pass
+// changes a family's own events or children, nor the birth and christening its children's
+// order goes by, except a sealing given below a CHIL line, which changes the child's
+// events: before one does, the families put off so far are settled. So the families are
+// settled side by side at the end of the pass (or at such a sealing) with the result of
+// settling each at its turn.
+struct TPutOffFamily {
+    TFamily* family;
+    int eventCount;
+};
+std::vector<TPutOffFamily>* g_putOffFamilies = nullptr;
+
+void settleFamily(TFamily& family, int eventCount)
+{
+    family.Children.SortByDate();
+    if (family.MarriageStatus == msUnknown && family.FindPrimary(evMARR))
+        family.MarriageStatus = msMarried;
+    if ((family.MarriageStatus == msUnknown || family.MarriageStatus == msMarried)
+        && family.FindPrimary(evDIV))
+        family.MarriageStatus = msDivorced;
+    family.SortAndCheckFirstEvents(eventCount);
+}
+
+void settleFamilies(std::span<const TPutOffFamily> families);
+
+void settleOrPutOff(TFamily& family)
+{
+    if (g_putOffFamilies)
+        g_putOffFamilies->push_back({&family, family.EventCount()});
+    else
+        settleFamily(family, family.EventCount());
+}
+
+// Settles the families put off so far, before a child's events change.
+void settlePutOffFamilies()
+{
+    if (!g_putOffFamilies)
+        return;
+    settleFamilies(*g_putOffFamilies);
+    g_putOffFamilies->clear();
+}
+
 TWitnessCode witnessRole(const QString& role, QString* roleText)
 {
     if (role == u"GODPARENT")
@@ -570,6 +613,7 @@ void TFamily::XRef()
             continue;
         }
         if (!sealings.empty()) {
+            settlePutOffFamilies();
             // A sealing written under the child's CHIL line is the child's, to this family;
             // one the child has already (written with the child too) is not added twice.
             for (TEvent* sealing : sealings) {
@@ -600,20 +644,14 @@ void TFamily::XRef()
         }
     }
     x.HASHchildren = std::vector<TFamilyChildXref>();
-    Children.SortByDate();
 
     resolveAndMergeCitations(citList(), this);
     if (x.rare)
         attachNotesAndMedia(*this, x.rare->HASHnotes, x.rare->HASHmultimedias, holder);
 
-    if (EventCount() > 0) {
+    if (EventCount() > 0)
         resolveEvents(*this);
-        if (MarriageStatus == msUnknown && FindPrimary(evMARR))
-            MarriageStatus = msMarried;
-        if ((MarriageStatus == msUnknown || MarriageStatus == msMarried) && FindPrimary(evDIV))
-            MarriageStatus = msDivorced;
-        sortEvents(*this);
-    }
+    settleOrPutOff(*this);
 
     if (x.rare && !x.rare->MarriedName.isEmpty()) {
         const QString gedName = u'/' + x.rare->MarriedName + u'/';
@@ -629,6 +667,11 @@ void TFamily::XRef()
 namespace {
 
 int g_unreachableCount = 0;
+
+// While the partnership pass runs, the persons whose partnerships are to be sorted: the
+// order of one person's partnerships goes by the families' events and list positions, which
+// that pass does not change, so they are sorted side by side at its end.
+std::vector<TIndividual*>* g_putOffPartnerships = nullptr;
 
 // Sets the relations an association word names; false for a word no rule knows.
 bool applyRelation(const QString& rel, TChildRelation& frel, TChildRelation& mrel)
@@ -849,54 +892,88 @@ void TIndividual::XREFpostfamily()
             FMarriages.Delete(i);
         }
     }
-    if (MarriageCount() > 1)
-        SortMarriages();
+    if (MarriageCount() > 1) {
+        if (g_putOffPartnerships)
+            g_putOffPartnerships->push_back(this);
+        else
+            SortMarriages();
+    }
 }
 
 // ---- the passes
 
 namespace {
 
-int g_sortWorkers = 0; // SetEventSortWorkers
+int g_passWorkers = -1; // SetPassWorkers
 
-int sortWorkersFor(std::size_t records)
+// Below some thousand records a thread costs more than it saves.
+std::size_t partsFor(std::size_t records)
 {
-    // Below some thousand records a thread costs more than it saves.
-    constexpr std::size_t kRecordsPerWorker = 4096;
-    constexpr int kMostWorkers = 4;
-    if (g_sortWorkers > 0)
-        return g_sortWorkers;
+    constexpr std::size_t kRecordsPerPart = 4096;
+    constexpr int kMostParts = 4;
+    if (g_passWorkers >= 0)
+        return std::size_t(g_passWorkers) + 1;
     const int cores = QThread::idealThreadCount();
-    return int(std::clamp<std::size_t>(records / kRecordsPerWorker, 1, std::size_t(std::clamp(cores, 1, kMostWorkers))));
+    return std::clamp<std::size_t>(records / kRecordsPerPart, 1,
+                                   std::size_t(std::clamp(cores, 1, kMostParts)));
 }
 
-void sortPutOffEvents(std::span<const TPutOffSort> sorts, int workers)
+// Calls work(i) for every i below count, in parts side by side: the calling thread takes
+// the first part, a thread each of the others. The work of one i must touch no record the
+// work of another touches. The first failure is thrown again once every part has ended.
+template <typename Work> void runInParts(std::size_t count, Work work)
 {
-    const auto sortRange = [sorts](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            sorts[i].record->SortAndCheckFirstEvents(sorts[i].count);
+    const std::size_t parts = std::min(partsFor(count), std::max<std::size_t>(count, 1));
+    std::vector<std::exception_ptr> failures(parts);
+    const auto runPart = [&](std::size_t part, std::size_t from, std::size_t to) {
+        try {
+            for (std::size_t i = from; i < to; ++i)
+                work(i);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
     };
     std::vector<std::thread> threads;
-    const std::size_t parts = std::size_t(std::max(workers, 1));
     try {
-        // The calling thread takes the first part itself.
         for (std::size_t part = 1; part < parts; ++part)
-            threads.emplace_back(sortRange, sorts.size() * part / parts, sorts.size() * (part + 1) / parts);
+            threads.emplace_back(runPart, part, count * part / parts, count * (part + 1) / parts);
     } catch (const std::system_error&) {
-        // Fewer threads than asked: the calling thread sorts what no thread took.
+        // Fewer threads than asked: the calling thread does what no thread took.
     }
     const std::size_t taken = threads.size() + 1;
-    sortRange(0, sorts.size() / parts);
-    sortRange(sorts.size() * taken / parts, sorts.size());
+    runPart(0, 0, count / parts);
+    if (taken < parts)
+        runPart(taken, count * taken / parts, count);
     for (std::thread& thread : threads)
         thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// Points `slot` at `list` while the pass it is made for runs, however it ends.
+template <typename T> class PutOff {
+public:
+    PutOff(T*& slot, T& list) : m_slot(slot) { m_slot = &list; }
+    ~PutOff() { m_slot = nullptr; }
+    PutOff(const PutOff&) = delete;
+    PutOff& operator=(const PutOff&) = delete;
+
+private:
+    T*& m_slot;
+};
+
+void settleFamilies(std::span<const TPutOffFamily> families)
+{
+    runInParts(families.size(),
+               [families](std::size_t i) { settleFamily(*families[i].family, families[i].eventCount); });
 }
 
 } // namespace
 
-void SetEventSortWorkers(int workers)
+void SetPassWorkers(int workers)
 {
-    g_sortWorkers = std::max(workers, 0);
+    g_passWorkers = std::max(workers, -1);
 }
 
 void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress)
@@ -916,33 +993,47 @@ void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::functi
     for (TStringHashTable* ids : {persons.IDhashTable.get(), families.IDhashTable.get()})
         if (ids)
             ids->ReleaseNumberIndex();
+    const int firstPerson = std::max(firstIndi, 0);
+    const int firstFamily = std::max(firstFam, 0);
 
     report(94);
     {
         std::vector<TPutOffSort> sorts;
-        sorts.reserve(std::size_t(std::max(persons.count() - std::max(firstIndi, 0), 0)));
-        g_putOffSorts = &sorts;
-        try {
-            for (int i = std::max(firstIndi, 0); i < persons.count(); ++i)
+        sorts.reserve(std::size_t(std::max(persons.count() - firstPerson, 0)));
+        {
+            const PutOff putOff(g_putOffSorts, sorts);
+            for (int i = firstPerson; i < persons.count(); ++i)
                 persons.Items(i)->XRef();
-        } catch (...) {
-            g_putOffSorts = nullptr;
-            throw;
         }
-        g_putOffSorts = nullptr;
-        sortPutOffEvents(sorts, sortWorkersFor(sorts.size()));
+        runInParts(sorts.size(),
+                   [&sorts](std::size_t i) { sorts[i].record->SortAndCheckFirstEvents(sorts[i].count); });
     }
     report(95);
-    for (int i = std::max(firstFam, 0); i < families.count(); ++i) {
-        TFamily* f = families.Items(i);
-        f->XRef();
-        if (f->xrec)
-            f->xrec->SortHelper = i;
+    {
+        std::vector<TPutOffFamily> settles;
+        settles.reserve(std::size_t(std::max(families.count() - firstFamily, 0)));
+        {
+            const PutOff putOff(g_putOffFamilies, settles);
+            for (int i = firstFamily; i < families.count(); ++i) {
+                TFamily* f = families.Items(i);
+                f->XRef();
+                if (f->xrec)
+                    f->xrec->SortHelper = i;
+            }
+        }
+        settleFamilies(settles);
     }
     report(96);
-    for (int i = std::max(firstIndi, 0); i < persons.count(); ++i) {
-        persons.Items(i)->XREFpostfamily();
-        persons.Items(i)->FinishImport();
+    {
+        std::vector<TIndividual*> partnerships;
+        {
+            const PutOff putOff(g_putOffPartnerships, partnerships);
+            for (int i = firstPerson; i < persons.count(); ++i) {
+                persons.Items(i)->XREFpostfamily();
+                persons.Items(i)->FinishImport();
+            }
+        }
+        runInParts(partnerships.size(), [&partnerships](std::size_t i) { partnerships[i]->SortMarriages(); });
     }
     for (TFamily* f : families)
         f->XREFdone();

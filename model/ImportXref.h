@@ -129,9 +129,11 @@ QString RewritePhysicalDescription(const QString& type);
 // each pass starts.
 void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress = {});
 
-// How many threads sort the persons' events at the end of the person pass (each person's
-// events as they stood when the pass reached that person); 0, the default, lets the pass
-// choose by the number of persons and processors. For tests and measurements.
-void SetEventSortWorkers(int workers);
+// How many threads beside the calling one do the work the passes put off to their ends
+// (the persons' events, the families' children and events, the persons' partnerships),
+// with the result of one thread: 0 leaves it to the calling thread; -1, the default, lets
+// the passes choose by the number of records and processors (at most three). For tests and
+// measurements.
+void SetPassWorkers(int workers);
 
 } // namespace tuvo

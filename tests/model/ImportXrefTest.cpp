@@ -578,9 +578,9 @@ TEST(FirstInPlaceEntries, KeepEveryEntryInOrder)
 // behind the witness's own sorted events.
 TEST_F(ImportXrefTest, EventsSortedOnWorkersAsOnOneThread)
 {
-    for (const int workers : {1, 4}) {
+    for (const int workers : {0, 1, 4}) {
         SCOPED_TRACE(workers);
-        SetEventSortWorkers(workers);
+        SetPassWorkers(workers);
         FreeFamTree();
         NewFamTree();
         prepareIdTables();
@@ -614,7 +614,7 @@ TEST_F(ImportXrefTest, EventsSortedOnWorkersAsOnOneThread)
             EXPECT_EQ(p->GetEvent(2)->code, evBURI);
         }
     }
-    SetEventSortWorkers(0);
+    SetPassWorkers(-1);
 }
 
 } // namespace

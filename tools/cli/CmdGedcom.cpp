@@ -6,6 +6,7 @@
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
 #include "model/FamTree.h"
+#include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/TreeDump.h"
 #include "settings/Language.h"
@@ -54,6 +55,10 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
     static const bool prepared = [] {
         InstallGedcomReading();
         setLanguage(lngENGLISH);
+        // TUVO_PASS_WORKERS sets how many threads help the passes after reading (0: none),
+        // so that readings with and without them can be compared.
+        if (qEnvironmentVariableIsSet("TUVO_PASS_WORKERS"))
+            SetPassWorkers(qEnvironmentVariableIntValue("TUVO_PASS_WORKERS"));
         return true;
     }();
     (void)prepared;
