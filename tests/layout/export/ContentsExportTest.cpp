@@ -13,12 +13,17 @@
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
+#include "platform/NumberText.h"
 #include "tests/support/Screenshots.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,24 @@ TEST(MimeBase64, LinesOfSeventySixCharacters)
         }
         EXPECT_EQ(MimeBase64(data), expected) << size << " bytes";
     }
+}
+
+// An SVG length is the general text of the number of units to 15 significant digits, for
+// lengths of every size and sign, exact halfway cases of the 16th digit among them.
+TEST(SvgNumber, TheSignificantTextOfTheUnits)
+{
+    std::vector<double> lengths = {0,     -0.0,  12,     1,     0.1,    25.4,    -25.4,  1e-3,  2.5e-4, 1e-9,
+                                   1e-20, 3e12,  1e15,   -7e17, 123.456, 1e300, 320511474106.95703,
+                                   2332300787021.546, 463065598373.2044, -1841065392297.4607,
+                                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::uint64_t state = 42;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = double(state >> 11) / double(1ULL << 53);
+        lengths.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, i % 24 - 8));
+    }
+    for (const double mm : lengths)
+        EXPECT_EQ(SvgNumber(mm), NumberText::formatSignificant(mm * 96 / 25.4, 15).toLatin1()) << mm;
 }
 
 TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
