@@ -22,7 +22,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -503,6 +505,58 @@ TEST_F(PositionedExportTest, AShadowKeyFollowsTheBoxShapeAndTheTextThatShows)
     EXPECT_NE(bordered, filled);
     EXPECT_EQ(keyAt(80, 30, "abc"), bordered);
     EXPECT_NE(keyAt(10, 30, "xyz"), bordered) << "the text shows through";
+}
+
+// A mask whose texts show can be left to another thread: the texts are laid out here and drawn
+// there, to the pixels, key and plane of the mask drawn here. One whose texts do not show needs
+// no drawing.
+TEST_F(PositionedExportTest, AMaskDrawnOnAnotherThreadIsTheOneDrawnHere)
+{
+    placeRun("abc", "Arial");
+    TRenderFrame& frame = block.basicframe;
+    frame.shadow = true;
+    frame.shadowgaussmm = 0.7f;
+    rep->dx = 30;
+    struct Case {
+        const char* what;
+        bool fill, line;
+        const char* text;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a border", false, true, "abc", true},
+        {"a border, other text", false, true, "xyz Wg", true},
+        {"neither border nor fill", false, false, "abc", true},
+        {"a fill", true, false, "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.fill = c.fill;
+        frame.line = c.line;
+        rep->displaylist->GetItem(0)->s = QString::fromLatin1(c.text);
+        auto deferred = MakeFileShadowMaskDeferred(*rep, frame, &linear.canvas, false);
+        const auto here = MakeFileShadowMask(*rep, frame, &linear.canvas, false);
+        ASSERT_TRUE(deferred && here);
+        ASSERT_EQ(bool(deferred->draw), c.shows);
+        ASSERT_EQ(here->textShows, c.shows);
+        if (!c.shows) {
+            EXPECT_EQ(deferred->key, here->key);
+            continue;
+        }
+        EXPECT_TRUE(deferred->key.isEmpty());
+        TDrawnShadowMask drawn;
+        std::thread([&] { drawn = deferred->draw(); }).join();
+        const int margin = ShadowBlurOf(*here, frame).margin;
+        EXPECT_EQ(drawn.digest, here->digest);
+        const TGrayBitmap8 plane = FileShadowPlane(*here, margin);
+        ASSERT_EQ(drawn.plane.width(), plane.width());
+        ASSERT_EQ(drawn.plane.height(), plane.height());
+        for (int y = 0; y < plane.height(); ++y)
+            ASSERT_EQ(std::memcmp(drawn.plane.row(y), plane.row(y), std::size_t(plane.width())), 0) << y;
+        SetFileShadowMaskDigest(*deferred, frame, drawn.digest);
+        EXPECT_EQ(deferred->key, here->key);
+        EXPECT_FALSE(deferred->draw);
+    }
 }
 
 // Three boxes with a recoloured picture frame and a shadow, two of them alike: a document
