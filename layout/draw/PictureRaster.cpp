@@ -1,6 +1,7 @@
 #include "layout/draw/PictureRaster.h"
 
 #include "layout/pdf/Bitmap32.h"
+#include "layout/pdf/PoolThreadDrawing.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/FramePicture.h"
 
@@ -40,7 +41,8 @@ QCache<PartKey, QImage>& partCache()
 
 // The parsed documents of the vector pictures drawn last, by picture id: a chart draws one
 // frame in boxes of many sizes, and parsing it again for each box would cost more than the
-// drawing. Per thread, as the renderers are not shared.
+// drawing. Per thread, as the renderers are not shared (the threads that draw pictures are those
+// of Qt's global pool, DrawOnPoolThread).
 QSvgRenderer& rendererOf(const TLayoutPicture& picture, std::unique_ptr<QSvgRenderer>& unkept)
 {
     constexpr std::size_t kKept = 8;
@@ -62,18 +64,21 @@ QSvgRenderer& rendererOf(const TLayoutPicture& picture, std::unique_ptr<QSvgRend
 
 void DrawPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part, QImage& device)
 {
-    QPainter painter(&device);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(-part.x(), -part.y(), targetSize.width(), targetSize.height());
-    if (picture.isVector()) {
-        std::unique_ptr<QSvgRenderer> unkept;
-        QSvgRenderer& renderer = rendererOf(picture, unkept);
-        renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-        renderer.render(&painter, target);
-    } else {
-        painter.drawImage(target, picture.image);
-    }
+    // The same pixels on the screen, on the writer's thread and on every export worker.
+    DrawOnPoolThread([&] {
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF target(-part.x(), -part.y(), targetSize.width(), targetSize.height());
+        if (picture.isVector()) {
+            std::unique_ptr<QSvgRenderer> unkept;
+            QSvgRenderer& renderer = rendererOf(picture, unkept);
+            renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+            renderer.render(&painter, target);
+        } else {
+            painter.drawImage(target, picture.image);
+        }
+    });
 }
 
 QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,

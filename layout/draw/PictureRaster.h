@@ -25,7 +25,9 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
 QImage ScaledPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,
                          const std::optional<PictureColours>& colours);
 // RenderPicturePart's drawing, uncoloured, over what device holds (transparent, for the same
-// pixels), device being of part's size: for a caller that reuses its memory.
+// pixels), device being of part's size: for a caller that reuses its memory. Every picture is
+// drawn on a thread of Qt's global pool (DrawOnPoolThread), so it has the same pixels whichever
+// thread asks for it.
 void DrawPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part, QImage& device);
 
 // The most the cache holds, in bytes of pixels; the least recently used go first.

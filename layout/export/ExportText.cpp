@@ -6,7 +6,11 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tuvo {
 
@@ -108,7 +112,67 @@ QByteArray MimeBase64(const QByteArray& data)
 
 QByteArray SvgNumber(double mm)
 {
-    return NumberText::formatSignificant(mm * 96 / 25.4, 15).toLatin1();
+    // NumberText::formatSignificant's text, without its long double digits and its strings:
+    // an SVG file holds a number or four for every line of text, frame and connector. The digits
+    // of the double are those of the same value as a long double (the nearest 15).
+    const double units = mm * 96 / 25.4;
+    if (!std::isfinite(units) || units == 0)
+        return NumberText::formatSignificant(units, 15).toLatin1();
+    char digits[32]; // "-d.dddddddddddddde+ddd"
+    const auto [digitsEnd, error] =
+        std::to_chars(digits, digits + sizeof digits, units, std::chars_format::scientific, 14);
+    if (error != std::errc())
+        return NumberText::formatSignificant(units, 15).toLatin1();
+    const char* p = digits;
+    const bool negative = *p == '-';
+    p += negative;
+    const char* mark = std::find(p, static_cast<const char*>(digitsEnd), 'e');
+    int exponent = 0;
+    std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, digitsEnd, exponent);
+    ++exponent; // digits before the point
+    // The significant digits without the point and the zeros at the end.
+    char significant[16];
+    int n = 0;
+    for (const char* d = p; d < mark; ++d)
+        if (*d != '.')
+            significant[n++] = *d;
+    while (n > 0 && significant[n - 1] == '0')
+        --n;
+    char text[48];
+    char* out = text;
+    if (negative)
+        *out++ = '-';
+    const auto put = [&](const char* from, int count) {
+        std::memcpy(out, from, std::size_t(count));
+        out += count;
+    };
+    const auto zeros = [&](int count) {
+        std::memset(out, '0', std::size_t(count));
+        out += count;
+    };
+    if (exponent >= -3 && exponent <= 15) {
+        if (exponent <= 0) {
+            put("0.", 2);
+            zeros(-exponent);
+            put(significant, n);
+        } else if (exponent >= n) {
+            put(significant, n);
+            zeros(exponent - n);
+        } else {
+            put(significant, exponent);
+            *out++ = '.';
+            put(significant + exponent, n - exponent);
+        }
+    } else {
+        *out++ = significant[0];
+        if (n > 1) {
+            *out++ = '.';
+            put(significant + 1, n - 1);
+        }
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
+    }
+    return QByteArray(text, out - text);
 }
 
 } // namespace tuvo

@@ -3,6 +3,7 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RenderContents.h"
 #include "layout/contents/Rep.h"
+#include "layout/draw/DeferredCanvas.h"
 #include "layout/draw/FrameDrawing.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/pdf/ShadowFuncs.h"
@@ -156,13 +157,36 @@ void drawFrame(MaskMemory& memory, const MaskPlan& plan, double dx, double dy, c
     RenderFrameMask(frame, memory.bitmap, dx, dy, plan.dpmm, plan.zoom, memory.picture);
 }
 
-void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanvas* measure,
-               bool RemoveEmptyLines)
+// Draws the texts on the mask's pixels, through draw(canvas).
+template <typename Draw>
+void drawOnMask(TBitmap32& bitmap, const MaskPlan& plan, const Draw& draw)
 {
     QImage device = bitmap.paintDevice();
     QPainter painter(&device);
     QPainterCanvas canvas(&painter, QRect(0, 0, plan.width, plan.height));
-    RenderDisplayList(canvas, measure, plan.place, Rep, RemoveEmptyLines, false, true);
+    draw(canvas);
+}
+
+void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanvas* measure,
+               bool RemoveEmptyLines)
+{
+    drawOnMask(bitmap, plan, [&](Canvas& canvas) {
+        RenderDisplayList(canvas, measure, plan.place, Rep, RemoveEmptyLines, false, true);
+    });
+}
+
+// The mask of a frame's density: opaque grey 255 - density.
+void maskOfDensity(const TGrayBitmap8& density, TBitmap32& bitmap)
+{
+    bitmap.reshape(density.width(), density.height());
+    for (int y = 0; y < density.height(); ++y) {
+        const std::uint8_t* from = density.row(y);
+        auto* to = reinterpret_cast<std::uint32_t*>(bitmap.row(y));
+        for (int x = 0; x < density.width(); ++x) {
+            const std::uint32_t grey = 255u - from[x];
+            to[x] = 0xFF000000u | grey | grey << 8 | grey << 16;
+        }
+    }
 }
 
 // Per row the widest run of full density: where the silhouette is opaque black.
@@ -231,16 +255,31 @@ void frameInto(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const 
         drawFrame(memory, plan, Rep.dx, Rep.dy, frame);
         return;
     }
-    const TGrayBitmap8& density = *kept.density;
-    memory.bitmap.reshape(density.width(), density.height());
-    for (int y = 0; y < density.height(); ++y) {
-        const std::uint8_t* from = density.row(y);
-        auto* to = reinterpret_cast<std::uint32_t*>(memory.bitmap.row(y));
-        for (int x = 0; x < density.width(); ++x) {
-            const std::uint32_t grey = 255u - from[x];
-            to[x] = 0xFF000000u | grey | grey << 8 | grey << 16;
+    maskOfDensity(*kept.density, memory.bitmap);
+}
+
+// The drawing of a mask whose texts show, for another thread: the texts laid out here, drawn
+// there over the frame's silhouette (from its density when kept, else drawn there), as
+// frameInto and drawTexts draw them here.
+std::function<TDrawnShadowMask()> deferredMask(const MaskPlan& plan, TRep& Rep, const TRenderFrame& frame,
+                                               TMeasureCanvas* measure, bool RemoveEmptyLines,
+                                               std::shared_ptr<const TGrayBitmap8> density, int margin)
+{
+    auto texts = std::make_shared<DeferredCanvas>(QRect(0, 0, plan.width, plan.height));
+    RenderDisplayList(*texts, measure, plan.place, Rep, RemoveEmptyLines, false, true);
+    // The frame stays as it is while the file is written.
+    return [plan, dx = Rep.dx, dy = Rep.dy, &frame, density = std::move(density), texts, margin] {
+        TBitmap32 bitmap;
+        if (density) {
+            maskOfDensity(*density, bitmap);
+        } else {
+            std::vector<std::uint32_t> picture;
+            bitmap.reshape(plan.width, plan.height);
+            RenderFrameMask(frame, bitmap, dx, dy, plan.dpmm, plan.zoom, picture);
         }
-    }
+        drawOnMask(bitmap, plan, [&](Canvas& canvas) { texts->replay(canvas); });
+        return TDrawnShadowMask{pixelDigest(bitmap), ShadowPlane(bitmap.width(), bitmap.height(), margin, bitmap)};
+    };
 }
 
 bool isKeptFrame(const MaskMemory& memory, const FrameMaskKey& key)
@@ -351,8 +390,10 @@ int FrameMaskCacheCount()
     return int(maskMemory().frames.size());
 }
 
-std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
-                                                  TMeasureCanvas* measure, bool RemoveEmptyLines)
+namespace {
+
+std::optional<TFileShadowMask> makeMask(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
+                                        bool RemoveEmptyLines, bool deferTexts)
 {
     const auto plan = maskPlan(Rep, measure);
     if (!plan)
@@ -382,6 +423,11 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
             result.key = maskKey(result.digest, frame, s);
             return result;
         }
+        if (deferTexts && extents) {
+            result.draw = deferredMask(*plan, Rep, frame, measure, RemoveEmptyLines, kept.density,
+                                       ShadowBlurOf(result, frame).margin);
+            return result;
+        }
         frameInto(memory, *plan, Rep, frame, kept);
     } else {
         drawFrame(memory, *plan, Rep.dx, Rep.dy, frame);
@@ -391,6 +437,27 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
     result.digest = memory.digest;
     result.key = maskKey(result.digest, frame, s);
     return result;
+}
+
+} // namespace
+
+std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
+                                                  TMeasureCanvas* measure, bool RemoveEmptyLines)
+{
+    return makeMask(Rep, frame, measure, RemoveEmptyLines, false);
+}
+
+std::optional<TFileShadowMask> MakeFileShadowMaskDeferred(TRep& Rep, const TRenderFrame& frame,
+                                                          TMeasureCanvas* measure, bool RemoveEmptyLines)
+{
+    return makeMask(Rep, frame, measure, RemoveEmptyLines, true);
+}
+
+void SetFileShadowMaskDigest(TFileShadowMask& mask, const TRenderFrame& frame, QByteArray digest)
+{
+    mask.digest = std::move(digest);
+    mask.key = maskKey(mask.digest, frame, mask.scale);
+    mask.draw = nullptr;
 }
 
 const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,13 @@ class TRep;
 // The box's silhouette before the blur, and where its shadow lies. Its pixels are drawn when
 // asked for (FileShadowMaskPixels): a file that holds the shadow under the key already needs
 // none.
+// The pixels of a box's mask drawn on another thread: their digest and the plane of the shadow
+// before the blur (within its white frame).
+struct TDrawnShadowMask {
+    QByteArray digest;
+    TGrayBitmap8 plane;
+};
+
 struct TFileShadowMask {
     double scale = 0;    // pixels per mm
     double margin = 0;   // the white frame around the box, in mm
@@ -36,6 +44,10 @@ struct TFileShadowMask {
     // Where the texts do not show: the density the frame's silhouette casts, as drawn once to
     // tell the key, when it is still kept; the shadow is made from it without drawing again.
     std::shared_ptr<const TGrayBitmap8> silhouette;
+    // Where the texts show and the pixels are left to another thread
+    // (MakeFileShadowMaskDeferred): draws them, on any thread, and gives their digest and plane;
+    // digest and key are empty until SetFileShadowMaskDigest.
+    std::function<TDrawnShadowMask()> draw;
     // The box, for drawing the pixels.
     TRep* rep = nullptr;
     const TRenderFrame* frame = nullptr;
@@ -59,6 +71,14 @@ inline constexpr double kMaxFileShadowPixels = 4.0 * 1024 * 1024;
 // drawing gives, byte for byte.
 std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
                                                   TMeasureCanvas* measure, bool RemoveEmptyLines);
+// The same, except that where the texts show, their pixels are not drawn here: the texts are
+// laid out here (where the measuring is) and the mask is left to the draw function, which makes
+// the pixels MakeFileShadowMask would have made. Boxes with pictures among their texts are drawn
+// here.
+std::optional<TFileShadowMask> MakeFileShadowMaskDeferred(TRep& Rep, const TRenderFrame& frame,
+                                                          TMeasureCanvas* measure, bool RemoveEmptyLines);
+// Completes a deferred mask with the digest its drawing gave.
+void SetFileShadowMaskDigest(TFileShadowMask& mask, const TRenderFrame& frame, QByteArray digest);
 // Starts drawing the silhouette of the box's frame on the pool, when this thread does not keep
 // it yet: MakeFileShadowMask on this thread then takes that drawing rather than drawing
 // itself, to the same key and pixels. The box and its frame must stay until it is taken or

@@ -4,11 +4,19 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio> // jpeglib.h needs FILE
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
+// The encoder's stages, to reach its forward transform (libjpeg installs the header beside
+// jpeglib.h; without it every block goes through the transform).
+#if __has_include(<jpegint.h>)
+#include <jpegint.h>
+#define TUVO_JPEG_FLAT_BLOCKS 1
+#endif
 
 namespace tuvo {
 
@@ -62,6 +70,67 @@ private:
     JSAMPROW pointers_[DCTSIZE] = {};
 };
 
+#ifdef TUVO_JPEG_FLAT_BLOCKS
+// Blocks of one grey skip the transform: a shadow is mostly white or of one density. Their
+// coefficients are those the encoder's own integer transform and quantisation give (only the
+// DC term is not zero), so the file is the same bytes.
+class FlatBlocks {
+public:
+    // Takes over the transform of info, whose compression has started.
+    void takeOver(jpeg_compress_struct& info)
+    {
+        transform_ = info.fdct->forward_DCT;
+        // The quantised DC term of a block of each grey: the integer transform gives 64 times
+        // (grey - 128), divided by eight times the table's step, rounded half away from zero.
+        const int step = 8 * int(info.quant_tbl_ptrs[info.comp_info[0].quant_tbl_no]->quantval[0]);
+        for (int grey = 0; grey < 256; ++grey) {
+            const int dc = 64 * (grey - CENTERJSAMPLE);
+            const int quantised = (std::abs(dc) + step / 2) / step;
+            dc_[std::size_t(grey)] = JCOEF(dc < 0 ? -quantised : quantised);
+        }
+        info.client_data = this;
+        info.fdct->forward_DCT = forward;
+    }
+
+private:
+    static void forward(j_compress_ptr info, jpeg_component_info* component, JSAMPARRAY samples,
+                        JBLOCKROW blocks, JDIMENSION startRow, JDIMENSION startColumn, JDIMENSION count)
+    {
+        const FlatBlocks& self = *static_cast<const FlatBlocks*>(info->client_data);
+        for (JDIMENSION block = 0; block < count; ++block, startColumn += DCTSIZE) {
+            const JSAMPLE grey = samples[startRow][startColumn];
+            if (!isFlat(samples + startRow, startColumn, grey)) {
+                self.transform_(info, component, samples, blocks + block, startRow, startColumn, 1);
+                continue;
+            }
+            JCOEF* coefficients = blocks[block];
+            std::fill(coefficients, coefficients + DCTSIZE2, JCOEF(0));
+            coefficients[0] = self.dc_[grey];
+        }
+    }
+    // The eight samples of a block's row at once.
+    static bool isFlat(JSAMPARRAY rows, JDIMENSION column, JSAMPLE grey)
+    {
+        static_assert(DCTSIZE == sizeof(std::uint64_t) && sizeof(JSAMPLE) == 1);
+        const std::uint64_t all = std::uint64_t(grey) * 0x0101010101010101u;
+        std::uint64_t differ = 0;
+        for (int y = 0; y < DCTSIZE; ++y) {
+            std::uint64_t row;
+            std::memcpy(&row, rows[y] + column, sizeof row);
+            differ |= row ^ all;
+        }
+        return differ == 0;
+    }
+
+    decltype(jpeg_forward_dct::forward_DCT) transform_ = nullptr;
+    JCOEF dc_[256] = {};
+};
+#else
+struct FlatBlocks {
+    void takeOver(jpeg_compress_struct&) {}
+};
+#endif
+
 // The encoder's output appended to a byte array, in pieces of its size.
 struct ByteDestination {
     static constexpr qsizetype kPiece = 64 * 1024;
@@ -95,7 +164,8 @@ struct ByteDestination {
 
 // Compresses to the destination; false on the encoder's error. Nothing with a destructor
 // lives in this frame: the error comes back through longjmp.
-bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height, ByteDestination& destination)
+bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height, ByteDestination& destination,
+              FlatBlocks& flat)
 {
     ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info.err);
     if (setjmp(errors.jump))
@@ -113,6 +183,7 @@ bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height
     jpeg_set_quality(&info, kQuality, TRUE);
     info.raw_data_in = TRUE;
     jpeg_start_compress(&info, TRUE);
+    flat.takeOver(info);
     for (int y = 0; y < height; y += DCTSIZE) {
         JSAMPARRAY plane = rows.fill(y);
         if (jpeg_write_raw_data(&info, &plane, DCTSIZE) != DCTSIZE)
@@ -137,7 +208,8 @@ QByteArray GreyJpeg(const TGrayBitmap8& grey)
     BlockRows rows(grey, paddedWidth);
     QByteArray jpeg;
     ByteDestination destination(jpeg);
-    const bool ok = compress(info, rows, grey.width(), grey.height(), destination);
+    FlatBlocks flat;
+    const bool ok = compress(info, rows, grey.width(), grey.height(), destination, flat);
     jpeg_destroy_compress(&info);
     return ok ? jpeg : QByteArray();
 }

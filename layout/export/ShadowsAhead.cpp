@@ -117,6 +117,11 @@ TShadowsAhead::~TShadowsAhead()
     // The workers own what they work on; they are only not left running past the export.
     for (auto& [name, picture] : pictures_)
         picture.wait();
+    for (Box& box : boxes_)
+        if (box.drawn.valid())
+            box.drawn.wait();
+    for (auto& drawn : passedOver_)
+        drawn.wait();
     for (auto& [key, drawing] : drawings_)
         drawing.wait();
     FinishFrameMasksAhead();
@@ -128,7 +133,7 @@ void TShadowsAhead::expect(const std::vector<TRep*>& reps, bool RemoveEmptyLines
 {
     for (TRep* rep : reps)
         if (rep)
-            boxes_.push_back({rep, RemoveEmptyLines, std::nullopt});
+            boxes_.push_back({rep, RemoveEmptyLines, std::nullopt, {}});
 }
 
 void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame, const QByteArray& name)
@@ -167,6 +172,36 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
     pool->start([task] { (*task)(); });
 }
 
+void TShadowsAhead::startDrawn(Box& box, const TRenderFrame& frame, QThreadPool& pool)
+{
+    const float radius = ShadowBlurOf(*box.mask, frame).radius;
+    auto task = std::make_shared<std::packaged_task<DrawnShadow()>>(
+        [draw = std::move(box.mask->draw), format = format_, compress = compress_, radius,
+         alpha = frame.shadowalpha] {
+            TDrawnShadowMask drawn = draw();
+            BlurShadowPlane(drawn.plane, radius);
+            return DrawnShadow{std::move(drawn.digest), EncodeShadow(format, std::move(drawn.plane), alpha, compress)};
+        });
+    box.mask->draw = nullptr;
+    box.drawn = task->get_future();
+    ++drawing_;
+    pool.start([task] { (*task)(); });
+}
+
+void TShadowsAhead::takeDrawn(Box& box, const TRenderFrame& frame)
+{
+    DrawnShadow drawn = box.drawn.get();
+    --drawing_;
+    SetFileShadowMaskDigest(*box.mask, frame, std::move(drawn.digest));
+    const QByteArray name = ShadowName(format_, *box.mask, frame);
+    // Asked for in writing order: the file knows every name written before.
+    if (pictures_.contains(name) || known_(name))
+        return;
+    std::promise<TShadowPicture> made;
+    made.set_value(std::move(drawn.picture));
+    pictures_.emplace(name, made.get_future().share());
+}
+
 void TShadowsAhead::startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool)
 {
     auto drawing = PdfFrameDrawing(frame, kPdfPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
@@ -201,7 +236,8 @@ std::optional<TPrintPDF::PreparedDrawing> TShadowsAhead::drawing(const QString& 
 
 void TShadowsAhead::fill()
 {
-    if (QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr) {
+    QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr;
+    if (pool) {
         const std::size_t end = std::min({boxes_.size(), kBoxesAhead, drawn_ + framesAhead()});
         for (framed_ = std::max(framed_, drawn_); framed_ < end; ++framed_) {
             TRep& rep = *boxes_[framed_].rep;
@@ -215,15 +251,21 @@ void TShadowsAhead::fill()
         }
     }
     const auto waiting = std::size_t(picturesAhead());
-    while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() < waiting) {
+    while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() + drawing_ < waiting) {
         Box& box = boxes_[drawn_++];
         const TRenderFrame* frame =
             box.rep->contents ? Frame(*box.rep->contents, box.rep->RecordRep()) : nullptr;
         if (!frame || !frame->shadow)
             continue;
-        box.mask = MakeFileShadowMask(*box.rep, *frame, measure_, box.RemoveEmptyLines);
+        box.mask = pool ? MakeFileShadowMaskDeferred(*box.rep, *frame, measure_, box.RemoveEmptyLines)
+                        : MakeFileShadowMask(*box.rep, *frame, measure_, box.RemoveEmptyLines);
         if (!box.mask)
             continue;
+        if (box.mask->draw) {
+            // Its texts show: the worker draws the mask too, and the name comes with it.
+            startDrawn(box, *frame, *pool);
+            continue;
+        }
         const QByteArray name = ShadowName(format_, *box.mask, *frame);
         if (!pictures_.contains(name) && !known_(name))
             start(*box.mask, *frame, name);
@@ -243,10 +285,19 @@ std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame
     fill();
     const auto index = std::size_t(expected - boxes_.begin());
     std::optional<TFileShadowMask> made;
-    if (index < drawn_)
+    if (index < drawn_) {
+        if (expected->drawn.valid())
+            takeDrawn(*expected, frame);
         made = std::move(expected->mask);
-    else
+    } else {
         made = MakeFileShadowMask(Rep, frame, measure_, RemoveEmptyLines);
+    }
+    // The boxes passed over are not written; their drawings are only waited for.
+    for (auto box = boxes_.begin(); box != expected; ++box)
+        if (box->drawn.valid()) {
+            passedOver_.push_back(std::move(box->drawn));
+            --drawing_;
+        }
     boxes_.erase(boxes_.begin(), expected + 1);
     drawn_ = index < drawn_ ? drawn_ - index - 1 : 0;
     framed_ = index < framed_ ? framed_ - index - 1 : 0;

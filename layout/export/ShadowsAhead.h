@@ -15,11 +15,12 @@
 
 // The soft shadows of the boxes a file writer is about to write, made on worker threads
 // while it writes the boxes before them. The workers draw the frames' silhouettes of the boxes
-// ahead; the writer's thread tells each box's shadow by them (and draws the silhouette of a box
-// whose texts show in it: they are measured and drawn there); the workers blur and encode each
-// distinct shadow (and prepare the boxes' frame pictures), and the writer takes the
-// finished picture when it comes to the box: the file is written in the same order, and to the
-// same bytes, as without workers.
+// ahead; the writer's thread tells each box's shadow by them, and lays out the texts of a box
+// whose texts show in its silhouette (they are measured there), which a worker then draws into
+// the box's mask; the workers blur and encode each distinct shadow (and prepare the boxes'
+// frame pictures), and the writer takes the finished picture, and the name of a mask drawn by a
+// worker, when it comes to the box: the file is written in the same order, and to the same
+// bytes, as without workers.
 //
 //     TShadowsAhead ahead(TShadowFormat::Pdf, measure, pdf.Compress, known);
 //     ahead.expect(boxesOfThePage, RemoveEmptyLines);
@@ -79,15 +80,25 @@ public:
     std::optional<TPrintPDF::PreparedDrawing> drawing(const QString& name, QSize size);
 
 private:
+    // A box's shadow whose mask a worker draws (its texts show): the mask's digest, and the
+    // picture made from it at once, as a picture of a new name it mostly is.
+    struct DrawnShadow {
+        QByteArray digest;
+        TShadowPicture picture;
+    };
     struct Box {
         TRep* rep = nullptr;
         bool RemoveEmptyLines = false;
         std::optional<TFileShadowMask> mask; // made when the box is drawn ahead
+        std::future<DrawnShadow> drawn;      // when a worker draws its mask
     };
     // Draws the silhouettes of the boxes ahead and starts the pictures of new names, while
     // few pictures are waiting.
     void fill();
     void start(const TFileShadowMask& mask, const TRenderFrame& frame, const QByteArray& name);
+    void startDrawn(Box& box, const TRenderFrame& frame, QThreadPool& pool);
+    // The name of the box's drawn mask, its picture kept under it when the name is new.
+    void takeDrawn(Box& box, const TRenderFrame& frame);
     void startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool);
 
     TShadowFormat format_;
@@ -98,6 +109,8 @@ private:
     std::size_t drawn_ = 0;  // how many of them have their mask
     std::size_t framed_ = 0; // how many of them have had their frame's silhouette started
     std::unordered_map<QByteArray, std::shared_future<TShadowPicture>> pictures_; // by name
+    std::size_t drawing_ = 0; // boxes whose masks are being drawn by workers
+    std::vector<std::future<DrawnShadow>> passedOver_; // drawings of boxes never asked for
     // PDF frame pictures being prepared, by name and pixel size, and the sizes in points of those
     // the writer will have written, by name.
     std::unordered_map<QString, std::shared_future<TPrintPDF::PreparedDrawing>> drawings_;

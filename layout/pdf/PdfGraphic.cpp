@@ -1,5 +1,7 @@
 #include "layout/pdf/PdfGraphic.h"
 
+#include "layout/pdf/PoolThreadDrawing.h"
+
 #include <QPainter>
 
 namespace tuvo {
@@ -8,19 +10,23 @@ void BitmapGraphic::drawStretched(TBitmap32& target) const
 {
     if (target.isEmpty() || bitmap_->isEmpty())
         return;
-    QImage device = target.paintDevice();
-    QPainter painter(&device);
-    painter.drawImage(QRectF(0, 0, target.width(), target.height()), bitmap_->toImage());
+    DrawOnPoolThread([&] {
+        QImage device = target.paintDevice();
+        QPainter painter(&device);
+        painter.drawImage(QRectF(0, 0, target.width(), target.height()), bitmap_->toImage());
+    });
 }
 
 void PainterGraphic::drawStretched(TBitmap32& target) const
 {
     if (target.isEmpty() || !draw_)
         return;
-    QImage device = target.paintDevice();
-    QPainter painter(&device);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw_(painter, QRectF(0, 0, target.width(), target.height()));
+    DrawOnPoolThread([&] {
+        QImage device = target.paintDevice();
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw_(painter, QRectF(0, 0, target.width(), target.height()));
+    });
 }
 
 } // namespace tuvo

@@ -7,6 +7,11 @@
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/Screenshots.h"
 
+#include <QThreadPool>
+
+#include <future>
+#include <thread>
+
 using namespace tuvo;
 using namespace tuvo::test;
 
@@ -66,6 +71,36 @@ TEST_F(BuiltInFrames, GlowFrameColourisedHasFillInsideLineOnTheRimNothingOutside
     EXPECT_EQ(image.pixel(19, 60), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(20, 10), qRgb(255, 255, 255)) << "the halo fades out at the corner";
     EXPECT_EQ(image.pixel(100, 5), qRgb(255, 255, 255));
+}
+
+// Qt draws a fill of many rows in pieces on its global pool's threads unless it is drawn on one
+// of them; the pieces can round otherwise than one fill. Every thread that draws a frame (the
+// writer, an export worker, a thread of Qt's pool) gets the same pixels.
+TEST_F(BuiltInFrames, APictureHasTheSamePixelsOnEveryThread)
+{
+    // Rows enough for Qt to split every fill; the Glow frame at 892 x 301 differed in a pixel
+    // when its fills were split.
+    const QSize sizes[] = {{892, 301}, {900, 460}};
+    QThreadPool workers;
+    for (const QString& name : BuiltInFrameNames())
+        for (const QSize& size : sizes) {
+            const auto draw = [&] {
+                const auto picture = FromCache(u'*' + name);
+                return picture ? RenderPicturePart(*picture, size, QRect(QPoint(), size), std::nullopt) : QImage();
+            };
+            const std::string what = name.toStdString() + " " + std::to_string(size.width()) + "x"
+                                     + std::to_string(size.height());
+            const QImage here = draw();
+            ASSERT_EQ(here.size(), size) << what;
+            QImage onThread;
+            std::thread([&] { onThread = draw(); }).join();
+            std::promise<QImage> onWorker, onQtPool;
+            workers.start([&] { onWorker.set_value(draw()); });
+            QThreadPool::globalInstance()->start([&] { onQtPool.set_value(draw()); });
+            EXPECT_EQ(onThread, here) << what;
+            EXPECT_EQ(onWorker.get_future().get(), here) << what;
+            EXPECT_EQ(onQtPool.get_future().get(), here) << what;
+        }
 }
 
 } // namespace

@@ -13,12 +13,19 @@
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
+#include "platform/NumberText.h"
 #include "tests/support/Screenshots.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +93,24 @@ TEST(MimeBase64, LinesOfSeventySixCharacters)
         }
         EXPECT_EQ(MimeBase64(data), expected) << size << " bytes";
     }
+}
+
+// An SVG length is the general text of the number of units to 15 significant digits, for
+// lengths of every size and sign, exact halfway cases of the 16th digit among them.
+TEST(SvgNumber, TheSignificantTextOfTheUnits)
+{
+    std::vector<double> lengths = {0,     -0.0,  12,     1,     0.1,    25.4,    -25.4,  1e-3,  2.5e-4, 1e-9,
+                                   1e-20, 3e12,  1e15,   -7e17, 123.456, 1e300, 320511474106.95703,
+                                   2332300787021.546, 463065598373.2044, -1841065392297.4607,
+                                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::uint64_t state = 42;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = double(state >> 11) / double(1ULL << 53);
+        lengths.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, i % 24 - 8));
+    }
+    for (const double mm : lengths)
+        EXPECT_EQ(SvgNumber(mm), NumberText::formatSignificant(mm * 96 / 25.4, 15).toLatin1()) << mm;
 }
 
 TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
@@ -480,6 +505,58 @@ TEST_F(PositionedExportTest, AShadowKeyFollowsTheBoxShapeAndTheTextThatShows)
     EXPECT_NE(bordered, filled);
     EXPECT_EQ(keyAt(80, 30, "abc"), bordered);
     EXPECT_NE(keyAt(10, 30, "xyz"), bordered) << "the text shows through";
+}
+
+// A mask whose texts show can be left to another thread: the texts are laid out here and drawn
+// there, to the pixels, key and plane of the mask drawn here. One whose texts do not show needs
+// no drawing.
+TEST_F(PositionedExportTest, AMaskDrawnOnAnotherThreadIsTheOneDrawnHere)
+{
+    placeRun("abc", "Arial");
+    TRenderFrame& frame = block.basicframe;
+    frame.shadow = true;
+    frame.shadowgaussmm = 0.7f;
+    rep->dx = 30;
+    struct Case {
+        const char* what;
+        bool fill, line;
+        const char* text;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a border", false, true, "abc", true},
+        {"a border, other text", false, true, "xyz Wg", true},
+        {"neither border nor fill", false, false, "abc", true},
+        {"a fill", true, false, "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.fill = c.fill;
+        frame.line = c.line;
+        rep->displaylist->GetItem(0)->s = QString::fromLatin1(c.text);
+        auto deferred = MakeFileShadowMaskDeferred(*rep, frame, &linear.canvas, false);
+        const auto here = MakeFileShadowMask(*rep, frame, &linear.canvas, false);
+        ASSERT_TRUE(deferred && here);
+        ASSERT_EQ(bool(deferred->draw), c.shows);
+        ASSERT_EQ(here->textShows, c.shows);
+        if (!c.shows) {
+            EXPECT_EQ(deferred->key, here->key);
+            continue;
+        }
+        EXPECT_TRUE(deferred->key.isEmpty());
+        TDrawnShadowMask drawn;
+        std::thread([&] { drawn = deferred->draw(); }).join();
+        const int margin = ShadowBlurOf(*here, frame).margin;
+        EXPECT_EQ(drawn.digest, here->digest);
+        const TGrayBitmap8 plane = FileShadowPlane(*here, margin);
+        ASSERT_EQ(drawn.plane.width(), plane.width());
+        ASSERT_EQ(drawn.plane.height(), plane.height());
+        for (int y = 0; y < plane.height(); ++y)
+            ASSERT_EQ(std::memcmp(drawn.plane.row(y), plane.row(y), std::size_t(plane.width())), 0) << y;
+        SetFileShadowMaskDigest(*deferred, frame, drawn.digest);
+        EXPECT_EQ(deferred->key, here->key);
+        EXPECT_FALSE(deferred->draw);
+    }
 }
 
 // Three boxes with a recoloured picture frame and a shadow, two of them alike: a document

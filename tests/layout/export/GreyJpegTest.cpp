@@ -64,6 +64,32 @@ TEST(GreyJpeg, TheBytesOfQtsWriterAtItsDefaults)
     }
 }
 
+// Blocks of one grey are coded without the transform, to the bytes it gives: every grey in a
+// block of its own, runs of one block repeated, and blocks that differ from flat in one pixel
+// (at each corner of the block), on and off the blocks' grid.
+TEST(GreyJpeg, FlatBlocksTheBytesOfTheTransform)
+{
+    // Every grey once, as a block (a picture of 16 x 16 blocks), and once a little off.
+    TGrayBitmap8 everyGrey(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            everyGrey.row(y)[x] = std::uint8_t(y / 8 * 16 + x / 8);
+    TGrayBitmap8 offByOne = everyGrey;
+    for (int block = 0; block < 256; ++block) {
+        const int x = block % 16 * 8 + (block % 2) * 7, y = block / 16 * 8 + (block / 2 % 2) * 7;
+        offByOne.row(y)[x] = std::uint8_t(offByOne.row(y)[x] ^ 1);
+    }
+    // Flat pictures: white, black, mid grey; and a white picture with a dark stripe through it.
+    const auto flat = [](int width, int height, std::uint8_t grey) { return TGrayBitmap8(width, height, grey); };
+    TGrayBitmap8 stripe = flat(203, 61, 255);
+    for (int y = 29; y < 35; ++y)
+        std::memset(stripe.row(y) + 40, 7, 120);
+    const TGrayBitmap8 pictures[] = {everyGrey, offByOne, flat(64, 64, 255), flat(61, 13, 0), flat(9, 9, 128),
+                                     stripe, shadowLike(400, 150, 20, 8, false)};
+    for (const TGrayBitmap8& grey : pictures)
+        EXPECT_EQ(GreyJpeg(grey), qtJpeg(grey)) << grey.width() << "x" << grey.height();
+}
+
 TEST(GreyJpeg, NothingForAnEmptyPicture)
 {
     EXPECT_TRUE(GreyJpeg(TGrayBitmap8()).isEmpty());
