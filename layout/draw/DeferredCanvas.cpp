@@ -95,12 +95,20 @@ void DeferredCanvas::text(QPointF origin, const QString& text, const QFont& font
                           const std::vector<double>& advances)
 {
     // A font of its own: a copy shares the original's state (the engines found for it), which
-    // the measuring thread goes on using. Setting the pixel size it asks for already detaches the
-    // copy without changing what it asks for (the fonts drawn are sized in pixels; a font of
-    // another kind stays shared, as Qt allows, its engines found under Qt's own lock).
+    // the measuring thread goes on using, until the copy is changed; setting a size it already
+    // has changes nothing, so its size is changed and set back, which leaves a font of its own
+    // that asks for the same. A font of no size of its own stays shared, as Qt allows, its
+    // engines found under Qt's own lock.
     QFont own = font;
-    if (own.pixelSize() > 0)
-        own.setPixelSize(own.pixelSize());
+    if (own.resolveMask() & QFont::SizeResolved) {
+        if (font.pixelSize() > 0) {
+            own.setPixelSize(font.pixelSize() + 1);
+            own.setPixelSize(font.pixelSize());
+        } else {
+            own.setPointSizeF(font.pointSizeF() + 1);
+            own.setPointSizeF(font.pointSizeF());
+        }
+    }
     calls_.emplace_back([origin, text, own = std::move(own), color, advances](Canvas& canvas) {
         canvas.text(origin, text, own, color, advances);
     });

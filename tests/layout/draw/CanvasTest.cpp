@@ -1,3 +1,4 @@
+#include "layout/draw/DeferredCanvas.h"
 #include "layout/draw/PictureRaster.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
@@ -5,6 +6,7 @@
 #include "layout/template/FramePicture.h"
 #include "tests/layout/LayoutTestSupport.h"
 
+#include <QFont>
 #include <QImage>
 
 using namespace tuvo;
@@ -153,6 +155,70 @@ TEST(RecordingCanvasLog, WritesEveryCallWithWholePixels)
     canvas.clearClip();
     EXPECT_EQ(canvas.calls, QStringList({"pen #563412 2", "fill 1 2 4 6 #FF0000", "line 1 2 3 4",
                                          "clip 0 0 10 10", "clip none"}));
+}
+
+// Keeps the fonts of the texts drawn on it.
+class FontsCanvas final : public Canvas {
+public:
+    std::vector<QFont> fonts;
+
+    void setPen(TColor, int) override {}
+    void setNoPen() override {}
+    void setBrush(TColor) override {}
+    void setNoBrush() override {}
+    void fillRect(const QRect&, TColor) override {}
+    void line(QPoint, QPoint) override {}
+    void polyline(const std::vector<QPoint>&) override {}
+    void ellipse(const QRect&) override {}
+    void arc(const QRect&, double, double) override {}
+    void setClip(const QRect&) override {}
+    void clearClip() override {}
+    QRect visibleRect() const override { return {0, 0, 100, 100}; }
+    bool drawPicture(const QRect&, const TLayoutPicture&, const std::optional<PictureColours>&) override
+    {
+        return true;
+    }
+    void blend(const TBitmap32&, QPoint) override {}
+    void blend(const TBitmap32&, const QRectF&) override {}
+    void text(QPointF, const QString&, const QFont& font, TColor, const std::vector<double>&) override
+    {
+        fonts.push_back(font);
+    }
+    double dotsPerMmX() const override { return 96 / 25.4; }
+    double dotsPerMmY() const override { return 96 / 25.4; }
+};
+
+// The calls kept are made again in their order, and the texts come with fonts of their own
+// (asking for the same), which share nothing with the fonts the calls were made with: those
+// go on being used where the measuring is done while the kept calls are drawn elsewhere.
+TEST(DeferredCanvasReplay, MakesTheCallsAgainWithFontsOfTheirOwn)
+{
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(13);
+    pixels.setBold(true);
+    QFont points(QStringLiteral("DejaVu Serif"));
+    points.setPointSizeF(10.5);
+    DeferredCanvas kept(QRect(0, 0, 50, 40));
+    RecordingCanvas direct;
+    for (Canvas* canvas : {static_cast<Canvas*>(&kept), static_cast<Canvas*>(&direct)}) {
+        canvas->setPen(0x123456, 2);
+        canvas->fillRect(QRect(1, 2, 3, 4), 0x0000FF);
+        canvas->setClip(QRect(5, 5, 100, 100));
+        canvas->text(QPointF(3, 9), QStringLiteral("Müller"), pixels, 0x000000, {});
+        canvas->clearClip();
+        canvas->text(QPointF(3, 20), QStringLiteral("1850"), points, 0x0000FF, {6, 6, 6, 6});
+    }
+    EXPECT_EQ(kept.visibleRect(), QRect(0, 0, 50, 40));
+    RecordingCanvas replayed;
+    kept.replay(replayed);
+    EXPECT_EQ(replayed.calls, direct.calls);
+    FontsCanvas fonts;
+    kept.replay(fonts);
+    ASSERT_EQ(fonts.fonts.size(), 2u);
+    EXPECT_EQ(fonts.fonts[0], pixels);
+    EXPECT_FALSE(fonts.fonts[0].isCopyOf(pixels));
+    EXPECT_EQ(fonts.fonts[1], points);
+    EXPECT_FALSE(fonts.fonts[1].isCopyOf(points));
 }
 
 } // namespace
