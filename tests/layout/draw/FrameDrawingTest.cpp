@@ -321,8 +321,9 @@ TEST_F(FrameDrawing, SilhouetteDensityIsTheMasksDensity)
                 ASSERT_EQ(255 - p[0], density.row(y)[x]) << c.name << " at " << x << "," << y;
                 someGrey |= p[0] > 0 && p[0] < 255;
             }
-        if (c.kind == Glow)
+        if (c.kind == Glow) {
             EXPECT_TRUE(someGrey) << c.name << ": the gradient shows";
+        }
     }
 }
 
