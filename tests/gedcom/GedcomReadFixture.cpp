@@ -3,7 +3,20 @@
 #include "model/ImportLog.h"
 #include "settings/Language.h"
 
+#include <QDirIterator>
+
 namespace tuvo::test::gedread {
+
+QStringList GedcomTestFiles()
+{
+    QStringList files;
+    QDirIterator it(dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
 
 SeenByReaders& seen()
 {

@@ -38,6 +38,9 @@ inline std::string CaseTestName(const char* description, std::size_t index)
     return name + "_" + std::to_string(index);
 }
 
+// Every GEDCOM file of the test data, the malformed ones too, in a fixed order.
+QStringList GedcomTestFiles();
+
 class GedcomReadTest : public tuvo::test::TuvoTest {
 protected:
     void SetUp() override;

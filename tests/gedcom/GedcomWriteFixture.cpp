@@ -4,8 +4,7 @@
 #include "gedcom/ReaderDispatch.h"
 #include "model/FamTree.h"
 #include "settings/Language.h"
-
-#include <QDirIterator>
+#include "tests/gedcom/GedcomReadFixture.h"
 
 namespace tuvo::test::gedwrite {
 
@@ -33,15 +32,8 @@ QByteArray WriteToBytes(TGedcomWriteOptions options)
 
 QStringList ReadableTestFiles()
 {
-    QStringList files;
-    QDirIterator it(dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QLatin1String("malformed")))
-            files.append(path);
-    }
-    files.sort();
+    QStringList files = gedread::GedcomTestFiles();
+    files.removeIf([](const QString& path) { return path.contains(QLatin1String("malformed")); });
     return files;
 }
 

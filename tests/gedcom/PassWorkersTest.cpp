@@ -10,7 +10,6 @@
 #include "platform/UidSource.h"
 #include "tests/gedcom/GedcomReadFixture.h"
 
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -139,12 +138,7 @@ TEST_F(GedcomPassWorkersTest, FamiliesOutOfOrderReadTheSameWithAnyNumberOfWorker
 
 TEST_F(GedcomPassWorkersTest, EveryTestFileReadsTheSameWithAnyNumberOfWorkers)
 {
-    QStringList files;
-    QDirIterator it(dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
+    const QStringList files = GedcomTestFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files)
         expectSameWithAnyWorkers(path);

@@ -6,7 +6,6 @@
 #include "platform/UidSource.h"
 #include "tests/gedcom/GedcomReadFixture.h"
 
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -86,12 +85,7 @@ protected:
 
 TEST_F(GedcomReadThreadsTest, EveryTestFileReadsTheSameInPieces)
 {
-    QStringList files;
-    QDirIterator it(dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
+    const QStringList files = GedcomTestFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files)
         expectSameInPieces(path);
