@@ -63,6 +63,18 @@ std::unique_ptr<TGraphOutput> makeOutput(TGraphType kind, TIndividual* person)
     return output;
 }
 
+// With TUVO_CHARTPRINT_KEEP naming a folder, each PDF printed stays there under its name, so
+// that the pages of two builds can be compared.
+void keepPrinted(const QString& pdf)
+{
+    const QString keep = qEnvironmentVariable("TUVO_CHARTPRINT_KEEP");
+    if (keep.isEmpty())
+        return;
+    const QString kept = QDir(keep).filePath(QFileInfo(pdf).fileName());
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+}
+
 void BM_PrintReport(benchmark::State& state)
 {
     bench::GeneratedGedcom file;
@@ -106,6 +118,7 @@ void BM_PrintReport(benchmark::State& state)
         state.counters["print_s"] = wall;
         state.counters["print_cpu_s"] = cpu;
         std::fflush(stdout);
+        keepPrinted(pdf);
     }
     installPrinterBackend(nullptr);
     FreeFamTree();
@@ -167,6 +180,7 @@ void BM_PrintShadowedList(benchmark::State& state)
         state.counters["print_s"] = wall;
         state.counters["peak_MB"] = peakMb;
         std::fflush(stdout);
+        keepPrinted(pdf);
     }
     installPrinterBackend(nullptr);
 }

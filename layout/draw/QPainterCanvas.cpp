@@ -4,8 +4,12 @@
 #include "layout/pdf/Bitmap32.h"
 #include "layout/template/FramePicture.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+
+#include <cmath>
 
 namespace tuvo {
 
@@ -28,6 +32,93 @@ QRect straightLineRect(QPoint a, QPoint b, int width)
     const int last = b.y() - step;
     return QRect(QPoint(a.x() - before, std::min(a.y(), last) - before),
                  QPoint(a.x() + after, std::max(a.y(), last) + after));
+}
+
+// A character whose glyph, shaped on its own, is the font's own glyph for it: a letter,
+// digit, punctuation or symbol of a script that shapes no single character (no joining
+// forms), neither a mark, a format or control character (drawn as nothing) nor half of a
+// surrogate pair.
+bool isPlainGlyphCharacter(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        break;
+    }
+    switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each glyph cluster of the text at its own place, the advances saying how far each moves
+// on (a surrogate pair, a base character with its marks is one cluster, shaped on its own so
+// that a mark sits on its base). A cluster of one plain character the font has a glyph for
+// goes into a run of glyphs drawn at once: the same glyph at the same place as shaping the
+// character alone, without shaping thousands of single characters on a printed page. Other
+// clusters, and all of a text whose font changes what it draws (decorations, capitals) or
+// that runs right to left, are drawn one by one as text.
+void drawPlacedClusters(QPainter& painter, QPointF origin, const QString& text, const std::vector<double>& advances)
+{
+    const QFont& font = painter.font();
+    const bool shapedAlone = font.underline() || font.overline() || font.strikeOut()
+                             || font.capitalization() != QFont::MixedCase
+                             || painter.layoutDirection() == Qt::RightToLeft;
+    const QRawFont raw = shapedAlone ? QRawFont() : QRawFont::fromFont(font);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    const auto drawRun = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(), run);
+        glyphs.clear();
+        positions.clear();
+    };
+    double x = origin.x();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start >= 0 && start < text.size()) {
+        const qsizetype end = std::max(clusters.toNextBoundary(), start + 1);
+        quint32 glyph = 0;
+        if (raw.isValid() && end - start == 1 && isPlainGlyphCharacter(text.at(start))) {
+            int count = 1;
+            if (!raw.glyphIndexesForChars(text.constData() + start, 1, &glyph, &count) || count != 1)
+                glyph = 0;
+        }
+        if (glyph != 0) {
+            glyphs.append(glyph);
+            // Where drawing the text would put it: its start in whole 64ths of a unit.
+            positions.append(QPointF(std::trunc(x * 64) / 64, origin.y()));
+        } else {
+            // Drawn in order: what the run holds so far goes first.
+            drawRun();
+            painter.drawText(QPointF(x, origin.y()), text.mid(start, end - start));
+        }
+        for (qsizetype k = start; k < end; ++k)
+            if (std::size_t(k) < advances.size())
+                x += advances[std::size_t(k)];
+        start = end;
+    }
+    drawRun();
 }
 
 } // namespace
@@ -186,23 +277,10 @@ void QPainterCanvas::text(QPointF origin, const QString& text, const QFont& font
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setFont(font);
     painter_->setPen(ToQColor(color));
-    if (advances.empty()) {
+    if (advances.empty())
         painter_->drawText(origin, text);
-    } else {
-        // One glyph cluster (a surrogate pair, a base character with its combining marks)
-        // at a time, so that a mark is shaped on its base and not drawn on its own.
-        double x = origin.x();
-        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-        qsizetype start = 0;
-        while (start >= 0 && start < text.size()) {
-            const qsizetype end = std::max(clusters.toNextBoundary(), start + 1);
-            painter_->drawText(QPointF(x, origin.y()), text.mid(start, end - start));
-            for (qsizetype k = start; k < end; ++k)
-                if (std::size_t(k) < advances.size())
-                    x += advances[std::size_t(k)];
-            start = end;
-        }
-    }
+    else
+        drawPlacedClusters(*painter_, origin, text, advances);
     painter_->restore();
 }
 

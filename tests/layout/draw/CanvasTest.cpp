@@ -8,6 +8,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTransform>
 
 using namespace tuvo;
 using namespace tuvo::test;
@@ -219,6 +222,81 @@ TEST(DeferredCanvasReplay, MakesTheCallsAgainWithFontsOfTheirOwn)
     EXPECT_FALSE(fonts.fonts[0].isCopyOf(pixels));
     EXPECT_EQ(fonts.fonts[1], points);
     EXPECT_FALSE(fonts.fonts[1].isCopyOf(points));
+}
+
+// Text placed by advances: each glyph cluster drawn where the advances put it. The pixels are
+// those of drawing every cluster alone at its place: plain characters, a base with its mark,
+// a pair of surrogates, characters the font lacks (drawn from another font), a soft hyphen
+// (nothing), joining and right-to-left scripts, decorations and capitals, at fractional
+// places, on a scaled page and on one turned about.
+TEST(PainterCanvasText, EachClusterHasThePixelsOfItsOwnDrawing)
+{
+    struct Case {
+        QString family;
+        int pixels;
+        bool bold = false, italic = false, underline = false, capitals = false;
+        QString text;
+        QTransform transform;
+    };
+    const QString mixed = QStringLiteral("Müller, Åsa (1850-1921) \u00C9mile e\u0301 \u03A9\u03BC\u03AD\u03B3\u03B1 "
+                                         "\u0418\u0432\u0430\u043D a\u00ADb\tc \u5C71\u7530 \u0639\u0644\u064A "
+                                         "\u05D3\u05D5\u05D3 \U0001F600 \u00A0#%&*+/<=>@[]^_{|}~ \u2020 \u00B0");
+    const std::vector<Case> cases = {
+        {QStringLiteral("DejaVu Sans"), 13, false, false, false, false, mixed, QTransform()},
+        {QStringLiteral("DejaVu Serif"), 11, true, true, false, false, mixed, QTransform(1.7, 0, 0, 1.7, 0.3, 0.6)},
+        {QStringLiteral("Liberation Sans"), 15, false, false, true, false, mixed, QTransform()},
+        {QStringLiteral("DejaVu Sans"), 12, false, false, false, true, mixed, QTransform()},
+        {QStringLiteral("DejaVu Sans"), 40, false, false, false, false, QStringLiteral("Wg\u00E4f"), QTransform()},
+        {QStringLiteral("DejaVu Sans"), 13, false, false, false, false, QStringLiteral("Tafel 7"),
+         QTransform().translate(40, 10).rotate(90)},
+    };
+    for (const Case& c : cases) {
+        QFont font(c.family);
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        font.setUnderline(c.underline);
+        if (c.capitals)
+            font.setCapitalization(QFont::AllUppercase);
+        // Each cluster's advance on its first unit, none on the rest, as placed text has them.
+        std::vector<double> advances(std::size_t(c.text.size()), 0.0);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, c.text);
+        for (qsizetype at = 0; at >= 0 && at < c.text.size(); at = finder.toNextBoundary())
+            advances[std::size_t(at)] = 7.25 + double(at % 3) / 3;
+        const QPointF origin(2.4, 20.7);
+        const auto page = [&] {
+            QImage image(1200, 120, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage placed = page();
+        {
+            QPainter painter(&placed);
+            painter.setTransform(c.transform);
+            QPainterCanvas canvas(&painter, placed.rect());
+            canvas.text(origin, c.text, font, 0x203040, advances);
+        }
+        QImage alone = page();
+        {
+            QPainter painter(&alone);
+            painter.setTransform(c.transform);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setFont(font);
+            painter.setPen(QColor(0x40, 0x30, 0x20));
+            double x = origin.x();
+            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, c.text);
+            qsizetype start = 0;
+            while (start >= 0 && start < c.text.size()) {
+                const qsizetype end = std::max(clusters.toNextBoundary(), start + 1);
+                painter.drawText(QPointF(x, origin.y()), c.text.mid(start, end - start));
+                for (qsizetype k = start; k < end; ++k)
+                    x += advances[std::size_t(k)];
+                start = end;
+            }
+        }
+        EXPECT_NE(placed, page()) << c.family.toStdString() << " drew nothing";
+        EXPECT_EQ(placed, alone) << c.family.toStdString() << " " << c.pixels << " px";
+    }
 }
 
 } // namespace
