@@ -253,8 +253,7 @@ void TMainRibbon::fitMapGallery()
         return;
     constexpr int kMapItemWidth = 56; // the 48-pixel picture and its margins
     map->fitItemWidthToCaptions(kMapItemWidth, 2 * kMapItemWidth);
-    // One more pixel than the cells need, beside the scroll buttons.
-    map->setFixedWidth(5 + TWexoRibbonGallery::kButtonWidth + int(map->Items().size()) * map->ItemWidth());
+    map->setFixedWidth(map->widthForItems(int(map->Items().size())));
 }
 
 void TMainRibbon::setImageLists(TProgramImageLists* lists)
@@ -449,8 +448,10 @@ void TMainRibbon::AdjustPage(TRibbonPage* page, int newwidth)
         if (TRibbonGroup* g = group(change.group))
             SetRibbonGroupVariant(g, change.variant);
     if (!fit.resizableControl.isEmpty()) {
-        if (QWidget* gallery = control(fit.resizableControl)) {
-            gallery->setFixedWidth(fit.resizableWidth);
+        if (auto* gallery = qobject_cast<TWexoRibbonGallery*>(control(fit.resizableControl))) {
+            // The gallery takes the part of its room that whole cells fill; the rest stays free
+            // at the page's end rather than blank beside its last cell.
+            gallery->setFixedWidth(gallery->widthForWholeItems(fit.resizableWidth));
             group(fit.resizableGroup)->realign();
         }
     }

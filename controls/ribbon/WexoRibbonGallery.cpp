@@ -282,6 +282,19 @@ void TWexoRibbonGallery::setItemHeight(int height)
     update();
 }
 
+int TWexoRibbonGallery::widthForItems(int count) const
+{
+    // The cell grid takes a cell while it ends short of the buttons' margin.
+    return 5 + (m_showScrollbuttons ? kButtonWidth : 0) + count * m_itemWidth;
+}
+
+int TWexoRibbonGallery::widthForWholeItems(int room) const
+{
+    const int fitting = (room - widthForItems(0)) / m_itemWidth;
+    const int count = qMin(fitting, int(m_items.size()));
+    return count >= 1 ? widthForItems(count) : room;
+}
+
 int TWexoRibbonGallery::ItemsPerRow() const
 {
     return qMax(1, (width() - 4) / m_itemWidth);
@@ -365,7 +378,7 @@ bool TWexoRibbonGallery::everythingVisible() const
 
 QSize TWexoRibbonGallery::sizeHint() const
 {
-    return {4 + 3 * m_itemWidth + (m_showScrollbuttons ? kButtonWidth : 0) + 1, 4 + m_itemHeight};
+    return {widthForItems(3), 4 + m_itemHeight};
 }
 
 void TWexoRibbonGallery::paintEvent(QPaintEvent*)

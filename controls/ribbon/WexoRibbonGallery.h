@@ -96,6 +96,13 @@ public:
     // within minimum and maximum: a wider caption ends in an ellipsis and shows whole in
     // the item's tooltip.
     void fitItemWidthToCaptions(int minimum, int maximum);
+    // The width at which the strip shows `count` whole cells in a row beside its scroll
+    // buttons (its margins and one pixel to spare).
+    int widthForItems(int count) const;
+    // The widest width up to `room` at which the strip shows whole cells only, and no more
+    // cells than it has items: no blank stretch stays beside the last cell. Room itself when
+    // not even one cell fits it, or the gallery has no items.
+    int widthForWholeItems(int room) const;
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
     int CurrentRow() const;

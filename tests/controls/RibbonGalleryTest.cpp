@@ -53,6 +53,35 @@ TEST(RibbonGallery, CellGrid)
     EXPECT_EQ(f.gallery->ItemsPerRow(), 3);
 }
 
+// Given a room, the gallery takes as many whole cells of it as fit and as it has items: the
+// same cells show as in the whole room, with no blank stretch beside the last one.
+TEST(RibbonGallery, TakesThePartOfItsRoomThatWholeCellsFill)
+{
+    struct Case {
+        int room, width, cells;
+    };
+    // In the last room not even one cell fits: the gallery keeps the room as it is.
+    const Case cases[] = {{200, 188, 3}, {188, 188, 3},  {187, 132, 2},
+                          {76, 76, 1},   {1000, 300, 5}, {75, 75, 0}};
+    GalleryFixture f(5);
+    const auto shown = [&f] {
+        int cells = 0;
+        for (const QRect& cell : f.gallery->cellGrid())
+            cells += cell.isEmpty() ? 0 : 1;
+        return cells;
+    };
+    for (const Case& c : cases) {
+        f.gallery->resize(c.room, 60);
+        const int inRoom = shown();
+        const int width = f.gallery->widthForWholeItems(c.room);
+        EXPECT_EQ(width, c.width) << c.room;
+        f.gallery->resize(width, 60);
+        EXPECT_EQ(shown(), c.cells) << c.room;
+        EXPECT_EQ(shown(), inRoom) << c.room;
+    }
+    EXPECT_EQ(GalleryFixture(0).gallery->widthForWholeItems(200), 200);
+}
+
 struct GalleryHitCase {
     QPoint point;
     int hot;

@@ -285,6 +285,37 @@ TEST_F(LayoutPageTest, TheGalleryShowsTheNamesOfTheLayoutsWhole)
     EXPECT_LE(strip.ItemWidth(), 2 * 58);
 }
 
+// However wide the window, the gallery shows whole templates up to its scroll buttons, in
+// both languages: a cell that does not fit leaves no blank stretch in its place.
+TEST_F(LayoutPageTest, TheGalleryShowsAsManyWholeTemplatesAsFit)
+{
+    startWithLayouts();
+    inBothLanguages("ChartAncestors", [&](const QString& suffix) {
+        TRibbon* strip = form->ribbon()->ribbon();
+        strip->setActivePage(strip->page(QStringLiteral("RibbonPageLayout")));
+        for (const int width : {1280, 1180, 1024}) {
+            form->resize(width, 800);
+            QApplication::processEvents();
+            const TWexoRibbonGallery& g = *gallery();
+            int shown = 0;
+            int end = 0;
+            for (const QRect& cell : g.cellGrid())
+                if (!cell.isEmpty()) {
+                    ++shown;
+                    end = qMax(end, cell.right() + 1);
+                }
+            const QString at = QStringLiteral("%1 pixels%2").arg(width).arg(suffix);
+            ASSERT_GE(shown, 1) << at.toStdString();
+            // The strip's margin of two pixels and the one to spare, no more.
+            EXPECT_LE(g.width() - TWexoRibbonGallery::kButtonWidth - end, 3)
+                << at.toStdString() << ": " << shown << " cells of " << g.ItemWidth();
+            saveScreenshot(strip->grab().toImage(),
+                           QStringLiteral("layoutpage-gallery-%1").arg(width) + suffix);
+        }
+        form->resize(1280, 800);
+    });
+}
+
 TEST_F(LayoutPageTest, RenamingRefusesUnusableAndTakenNamesAndMovesTheDefault)
 {
     startWithLayouts();
