@@ -103,7 +103,9 @@ inline int roundHalfEven(double value)
 // the divisor when the divisor is below 4104 (the error n * (m * d - 2^32) stays below 2^32).
 class MeanDivisor {
 public:
-    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0) {}
+    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0)
+    {
+    }
     std::uint32_t operator()(std::uint32_t n) const
     {
         return m_m ? std::uint32_t((std::uint64_t(n) * m_m) >> 32) : n / m_d;
@@ -378,10 +380,19 @@ TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewid
             std::memcpy(plane.row(y), density.row(y - w) - w, std::size_t(plane.width()));
         return plane;
     }
+    // The density in the middle, the white frame around it (density 0): each byte written once.
     const int width = density.width() + 2 * w;
-    TGrayBitmap8 plane(width, density.height() + 2 * w);
-    for (int y = 0; y < density.height(); ++y)
-        std::memcpy(plane.row(y + w) + w, density.row(y), std::size_t(density.width()));
+    TGrayBitmap8 plane = TGrayBitmap8::unfilled(width, density.height() + 2 * w);
+    for (int y = 0; y < plane.height(); ++y) {
+        std::uint8_t* row = plane.row(y);
+        if (y < w || y >= w + density.height()) {
+            std::memset(row, 0, std::size_t(width));
+            continue;
+        }
+        std::memset(row, 0, std::size_t(w));
+        std::memcpy(row + w, density.row(y - w), std::size_t(density.width()));
+        std::memset(row + w + density.width(), 0, std::size_t(w));
+    }
     return plane;
 }
 
@@ -415,8 +426,8 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
     return bitmap;
 }
 
-TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              TColor color, int* margin, float opacity)
+TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius, TColor color,
+                              int* margin, float opacity)
 {
     // The margin exceeds the blur radius, so the shadow fades out inside the bitmap.
     const int w = 2 * int(std::trunc(double(radius) + 1));
