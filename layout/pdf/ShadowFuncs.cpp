@@ -170,8 +170,8 @@ void blurPlane(std::uint8_t* plane, int width, int height, int r)
         return;
     const std::size_t stride = std::size_t(width);
     const auto planeRow = [&](int y) { return plane + std::size_t(y) * stride; };
-    // The rows blurred, row by row.
-    std::vector<std::uint8_t> rows(stride * std::size_t(height));
+    // The rows blurred, row by row (each written in full, so not zeroed first).
+    PixelBytes rows(stride * std::size_t(height));
     const auto rowOf = [&](int y) { return rows.data() + std::size_t(y) * stride; };
     for (int y = 0; y < height; ++y) {
         if (y > 0 && sameRow(planeRow(y), planeRow(y - 1), stride))
@@ -262,7 +262,7 @@ void blurPlaneAlikeColumns(std::uint8_t* plane, int width, int height, int r)
     const int narrow = width - dropped;
     const std::size_t stride = std::size_t(width), narrowStride = std::size_t(narrow);
     const std::size_t tail = std::size_t(width - cut - dropped);
-    std::vector<std::uint8_t> small(narrowStride * std::size_t(height));
+    PixelBytes small(narrowStride * std::size_t(height)); // each row written in full below
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = plane + std::size_t(y) * stride;
         std::uint8_t* to = small.data() + std::size_t(y) * narrowStride;
@@ -284,7 +284,7 @@ void blurAlphaPlane(TBitmap32& bitmap, int r)
 {
     const int width = bitmap.width();
     const int height = bitmap.height();
-    std::vector<std::uint8_t> plane(std::size_t(width) * std::size_t(height));
+    PixelBytes plane(std::size_t(width) * std::size_t(height)); // each row written in full below
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* p = bitmap.row(y) + kAlpha;
         std::uint8_t* d = plane.data() + std::size_t(y) * std::size_t(width);
