@@ -34,6 +34,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace tuvo;
@@ -124,9 +126,19 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The page faults of the process so far: each a page of memory touched for the first time (with
+// transparent huge pages, up to 2 MB of fresh memory cleared by the kernel).
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 struct ProcessorTime {
     double process = 0; // every thread's
     double writer = 0;  // the thread that writes the file
+    long faults = 0;    // the process's page faults in the same time
 };
 
 // The figures of one design over its runs: the first, and the least of each over all runs.
@@ -152,6 +164,7 @@ struct DesignRuns {
         seconds = std::min(seconds, runSeconds);
         cpu.process = std::min(cpu.process, runCpu.process);
         cpu.writer = std::min(cpu.writer, runCpu.writer);
+        cpu.faults = std::min(cpu.faults, runCpu.faults);
     }
 };
 
@@ -174,6 +187,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     clock.start();
     const double cpuStart = processSeconds();
     const double writerStart = threadSeconds();
+    const long faultsStart = pageFaults();
     output->Throw();
     output->Build();
     output->StartPagination();
@@ -183,6 +197,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     const double seconds = clock.nsecsElapsed() / 1e9;
     cpu->process = processSeconds() - cpuStart;
     cpu->writer = threadSeconds() - writerStart;
+    cpu->faults = pageFaults() - faultsStart;
     // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
     // files of two builds can be compared byte for byte.
     const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
@@ -253,11 +268,14 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
                 kindName, suffix, glowCpu.process, standardCpu.process,
                 ratioOf(glowCpu.process, standardCpu.process), ExportWorkerThreads(), glowCpu.writer,
                 standardCpu.writer);
-    std::printf("glowtrees %s %s: the fastest of %d runs above; the first run Glow %.2f s, Standard %.2f s, "
-                "Glow x%.1f of Standard, processor time Glow %.3f s, Standard %.3f s\n",
-                kindName, suffix, kRuns, glowRuns.firstSeconds, standardRuns.firstSeconds,
-                ratioOf(glowRuns.firstSeconds, standardRuns.firstSeconds), glowRuns.firstCpu.process,
-                standardRuns.firstCpu.process);
+    std::printf(
+        "glowtrees %s %s: the fastest of %d runs above; the first run Glow %.2f s, Standard %.2f s, "
+        "Glow x%.1f of Standard, processor time Glow %.3f s, Standard %.3f s; page faults of the first "
+        "run Glow %ld, Standard %ld, of the fewest Glow %ld, Standard %ld\n",
+        kindName, suffix, kRuns, glowRuns.firstSeconds, standardRuns.firstSeconds,
+        ratioOf(glowRuns.firstSeconds, standardRuns.firstSeconds), glowRuns.firstCpu.process,
+        standardRuns.firstCpu.process, glowRuns.firstCpu.faults, standardRuns.firstCpu.faults,
+        glowRuns.cpu.faults, standardRuns.cpu.faults);
     std::fflush(stdout);
     state.counters["boxes"] = boxes;
     state.counters["glow_s"] = glow;
@@ -271,6 +289,8 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     state.counters["standard_first_s"] = standardRuns.firstSeconds;
     state.counters["glow_first_cpu_s"] = glowRuns.firstCpu.process;
     state.counters["standard_first_cpu_s"] = standardRuns.firstCpu.process;
+    state.counters["glow_first_faults"] = double(glowRuns.firstCpu.faults);
+    state.counters["glow_faults"] = double(glowRuns.cpu.faults);
 }
 
 BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_svg, gtDescendants, "svg")
