@@ -20,6 +20,14 @@ TBitmap32::TBitmap32(int width, int height)
 {
 }
 
+TBitmap32 TBitmap32::filled(int width, int height, TColor color, std::uint8_t alpha)
+{
+    TBitmap32 bitmap;
+    bitmap.reshape(width, height);
+    bitmap.fill(color, alpha);
+    return bitmap;
+}
+
 void TBitmap32::reshape(int width, int height)
 {
     width_ = nonNegative(width);
@@ -29,6 +37,8 @@ void TBitmap32::reshape(int width, int height)
 
 void TBitmap32::fill(TColor color, std::uint8_t alpha)
 {
+    if (pixels_.empty())
+        return; // no memory to pass to memset
     const auto premultiply = [alpha](std::uint32_t channel) {
         return std::uint8_t((channel * alpha + 127) / 255);
     };

@@ -37,6 +37,8 @@ class TBitmap32 {
 public:
     TBitmap32() = default;
     TBitmap32(int width, int height); // every pixel transparent black
+    // Every pixel one colour (as fill), the memory written once.
+    static TBitmap32 filled(int width, int height, TColor color, std::uint8_t alpha = 255);
     // A new size in the memory already held where it suffices: for a bitmap drawn again and
     // again at changing sizes without fresh pages each time. The pixels are left as they
     // are (new memory unset), for the caller to fill.

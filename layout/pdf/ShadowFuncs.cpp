@@ -417,8 +417,7 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
                            float radius)
 {
     const int w = whiteframewidth;
-    TBitmap32 bitmap(targetdx + 2 * w, targetdy + 2 * w);
-    bitmap.fill(0x00FFFFFF);
+    TBitmap32 bitmap = TBitmap32::filled(targetdx + 2 * w, targetdy + 2 * w, 0x00FFFFFF);
     stretchMaskInto(bitmap, w, w, targetdx, targetdy, mask);
     ChannelCopyInvertBlueToAlpha(bitmap);
     if (radius > 0)

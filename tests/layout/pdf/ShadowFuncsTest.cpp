@@ -580,6 +580,27 @@ TEST(ShadowFuncs, BitmapHandedToAnImageKeepsItsPixels)
     }
 }
 
+// A bitmap made filled is the bitmap made transparent and then filled: white, black, a
+// colour, a colour half transparent, and no pixels at all.
+TEST(ShadowFuncs, FilledBitmapIsATransparentOneFilled)
+{
+    struct Case {
+        int width, height;
+        TColor color;
+        std::uint8_t alpha;
+    } const cases[] = {{13, 7, 0xFFFFFF, 255},
+                       {13, 7, 0x000000, 255},
+                       {5, 3, 0x3A7FE0, 255},
+                       {5, 3, 0x3A7FE0, 128},
+                       {0, 4, 0xFFFFFF, 255}};
+    for (const Case& c : cases) {
+        TBitmap32 expected(c.width, c.height);
+        expected.fill(c.color, c.alpha);
+        EXPECT_TRUE(TBitmap32::filled(c.width, c.height, c.color, c.alpha) == expected)
+            << c.width << "x" << c.height << " " << std::hex << c.color << " alpha " << int(c.alpha);
+    }
+}
+
 // A grey bitmap made unfilled has the size and rows of one made filled: written in full, the
 // two are alike.
 TEST(ShadowFuncs, UnfilledGreyBitmapHasTheRowsOfAFilledOne)
