@@ -4,7 +4,10 @@
 // written in the Standard design beside it.
 //
 // Each case prints the boxes, the time in both designs and two verdicts: at most 5 s per
-// 1,000 Glow boxes, and the Glow design at most 3 times as slow as the Standard one.
+// 1,000 Glow boxes, and the Glow design at most 3 times as slow as the Standard one. Each
+// design is written a few times, in turns, and judged on its fastest run (the Standard tree
+// takes a few hundredths of a second, so one disturbed run would swing the ratio); the first
+// run of each, with fresh memory and threads started, is printed on a line of its own.
 
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
@@ -31,6 +34,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace tuvo;
@@ -43,6 +48,8 @@ constexpr int kAncestorGenerations = 10;
 constexpr std::int64_t kPedigreePersons = 5'000;
 constexpr double kLimitSecondsPer1000 = 5;
 constexpr double kLimitGlowToStandard = 3;
+// How many times each design is written.
+constexpr int kRuns = 3;
 // The tree looked for: as near this many boxes as the family gives, no more.
 constexpr int kWantedBoxes = 1000;
 
@@ -119,10 +126,52 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The page faults of the process so far: each a page of memory touched for the first time (with
+// transparent huge pages, up to 2 MB of fresh memory cleared by the kernel).
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 struct ProcessorTime {
     double process = 0; // every thread's
     double writer = 0;  // the thread that writes the file
+    long faults = 0;    // the process's page faults in the same time
 };
+
+// The figures of one design over its runs: the first, and the least of each over all runs.
+struct DesignRuns {
+    int runs = 0;
+    bool failed = false;
+    double firstSeconds = 0;
+    ProcessorTime firstCpu;
+    double seconds = 0;
+    ProcessorTime cpu;
+
+    void add(double runSeconds, const ProcessorTime& runCpu)
+    {
+        if (runSeconds < 0) {
+            failed = true;
+            return;
+        }
+        if (runs++ == 0) {
+            firstSeconds = seconds = runSeconds;
+            firstCpu = cpu = runCpu;
+            return;
+        }
+        seconds = std::min(seconds, runSeconds);
+        cpu.process = std::min(cpu.process, runCpu.process);
+        cpu.writer = std::min(cpu.writer, runCpu.writer);
+        cpu.faults = std::min(cpu.faults, runCpu.faults);
+    }
+};
+
+double ratioOf(double glow, double standard)
+{
+    return standard > 0 ? glow / standard : 0;
+}
 
 // Seconds to build the tree, lay it out and write it in the layout's design, from pictures
 // made anew; *cpu receives the processor seconds of the same work.
@@ -138,6 +187,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     clock.start();
     const double cpuStart = processSeconds();
     const double writerStart = threadSeconds();
+    const long faultsStart = pageFaults();
     output->Throw();
     output->Build();
     output->StartPagination();
@@ -147,6 +197,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     const double seconds = clock.nsecsElapsed() / 1e9;
     cpu->process = processSeconds() - cpuStart;
     cpu->writer = threadSeconds() - writerStart;
+    cpu->faults = pageFaults() - faultsStart;
     // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
     // files of two builds can be compared byte for byte.
     const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
@@ -181,22 +232,32 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     const char* kindName = kind == gtDescendants ? "descendants" : "ancestors";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tree.") + QLatin1String(suffix));
-    double glow = 0, standard = 0;
-    ProcessorTime glowCpu, standardCpu;
+    DesignRuns glowRuns, standardRuns;
     int boxes = 0;
     // With TUVO_GLOWTREES_ONLY naming one design ("Glow" or "Standard"), only that one is
     // written, so that an instruction count (callgrind) covers one design alone.
     const QString only = qEnvironmentVariable("TUVO_GLOWTREES_ONLY");
     for (auto _ : state) {
-        if (only != QLatin1String("Glow"))
-            standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes, &standardCpu);
-        if (only != QLatin1String("Standard"))
-            glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes, &glowCpu);
-        if ((only.isEmpty() && standard < 0) || glow < 0)
+        for (int run = 0; run < kRuns; ++run) {
+            ProcessorTime cpu;
+            if (only != QLatin1String("Glow")) {
+                const double seconds =
+                    writeSeconds(kind, person, standardLayout, path, *measure, &boxes, &cpu);
+                standardRuns.add(seconds, cpu);
+            }
+            if (only != QLatin1String("Standard")) {
+                const double seconds = writeSeconds(kind, person, glowLayout, path, *measure, &boxes, &cpu);
+                glowRuns.add(seconds, cpu);
+            }
+        }
+        if ((only.isEmpty() && standardRuns.failed) || glowRuns.failed)
             state.SkipWithError("the tree could not be written");
     }
+    const double glow = glowRuns.seconds, standard = standardRuns.seconds;
+    const ProcessorTime& glowCpu = glowRuns.cpu;
+    const ProcessorTime& standardCpu = standardRuns.cpu;
     const double per1000 = boxes ? glow * 1000 / boxes : 0;
-    const double ratio = standard > 0 ? glow / standard : 0;
+    const double ratio = ratioOf(glow, standard);
     std::printf("glowtrees %s %s: %d boxes of real shape, Glow %.2f s (%.2f s per 1,000: %s 5 s), Standard "
                 "%.2f s, Glow x%.1f of Standard (%s 3x)\n",
                 kindName, suffix, boxes, glow, per1000,
@@ -205,8 +266,16 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     std::printf("glowtrees %s %s: processor time Glow %.3f s, Standard %.3f s, Glow x%.1f of Standard, "
                 "%d export workers; the writer's thread Glow %.3f s, Standard %.3f s\n",
                 kindName, suffix, glowCpu.process, standardCpu.process,
-                standardCpu.process > 0 ? glowCpu.process / standardCpu.process : 0, ExportWorkerThreads(),
-                glowCpu.writer, standardCpu.writer);
+                ratioOf(glowCpu.process, standardCpu.process), ExportWorkerThreads(), glowCpu.writer,
+                standardCpu.writer);
+    std::printf(
+        "glowtrees %s %s: the fastest of %d runs above; the first run Glow %.2f s, Standard %.2f s, "
+        "Glow x%.1f of Standard, processor time Glow %.3f s, Standard %.3f s; page faults of the first "
+        "run Glow %ld, Standard %ld, of the fewest Glow %ld, Standard %ld\n",
+        kindName, suffix, kRuns, glowRuns.firstSeconds, standardRuns.firstSeconds,
+        ratioOf(glowRuns.firstSeconds, standardRuns.firstSeconds), glowRuns.firstCpu.process,
+        standardRuns.firstCpu.process, glowRuns.firstCpu.faults, standardRuns.firstCpu.faults,
+        glowRuns.cpu.faults, standardRuns.cpu.faults);
     std::fflush(stdout);
     state.counters["boxes"] = boxes;
     state.counters["glow_s"] = glow;
@@ -215,6 +284,13 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     state.counters["glow_cpu_s"] = glowCpu.process;
     state.counters["standard_cpu_s"] = standardCpu.process;
     state.counters["glow_writer_cpu_s"] = glowCpu.writer;
+    state.counters["runs"] = kRuns;
+    state.counters["glow_first_s"] = glowRuns.firstSeconds;
+    state.counters["standard_first_s"] = standardRuns.firstSeconds;
+    state.counters["glow_first_cpu_s"] = glowRuns.firstCpu.process;
+    state.counters["standard_first_cpu_s"] = standardRuns.firstCpu.process;
+    state.counters["glow_first_faults"] = double(glowRuns.firstCpu.faults);
+    state.counters["glow_faults"] = double(glowRuns.cpu.faults);
 }
 
 BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_svg, gtDescendants, "svg")

@@ -237,8 +237,7 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
         && kept->vertdpmm == place.vertdpmm && kept->part == part)
         return kept;
 
-    TBitmap32 mask(part.width(), part.height());
-    mask.fill(0xFFFFFF);
+    TBitmap32 mask = TBitmap32::filled(part.width(), part.height(), 0xFFFFFF);
     {
         QImage maskDevice = mask.paintDevice();
         QPainter painter(&maskDevice);

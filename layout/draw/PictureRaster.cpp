@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace tuvo {
 
@@ -102,7 +103,7 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
         draw(device);
     }
     Colorize(bitmap, colours->red, colours->green, colours->blue);
-    return bitmap.toImage();
+    return std::move(bitmap).intoImage();
 }
 
 QImage ScaledPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,

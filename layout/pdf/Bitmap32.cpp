@@ -20,6 +20,14 @@ TBitmap32::TBitmap32(int width, int height)
 {
 }
 
+TBitmap32 TBitmap32::filled(int width, int height, TColor color, std::uint8_t alpha)
+{
+    TBitmap32 bitmap;
+    bitmap.reshape(width, height);
+    bitmap.fill(color, alpha);
+    return bitmap;
+}
+
 void TBitmap32::reshape(int width, int height)
 {
     width_ = nonNegative(width);
@@ -29,6 +37,8 @@ void TBitmap32::reshape(int width, int height)
 
 void TBitmap32::fill(TColor color, std::uint8_t alpha)
 {
+    if (pixels_.empty())
+        return; // no memory to pass to memset
     const auto premultiply = [alpha](std::uint32_t channel) {
         return std::uint8_t((channel * alpha + 127) / 255);
     };
@@ -71,10 +81,35 @@ QImage TBitmap32::toImage() const
     return image;
 }
 
+QImage TBitmap32::intoImage() &&
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "TBitmap32 shares memory with QImage ARGB32");
+    if (isEmpty())
+        return {};
+    auto* pixels = new PixelBytes(std::move(pixels_));
+    const QImageCleanupFunction release = [](void* memory) { delete static_cast<PixelBytes*>(memory); };
+    QImage image(pixels->data(), width_, height_, qsizetype(width_) * 4, QImage::Format_ARGB32_Premultiplied,
+                 release, pixels);
+    // A QImage that could not be made does not free what it was given.
+    if (image.isNull())
+        delete pixels;
+    *this = TBitmap32();
+    return image;
+}
+
 TGrayBitmap8::TGrayBitmap8(int width, int height, std::uint8_t value)
     : width_(nonNegative(width)), height_(nonNegative(height)),
       pixels_(std::size_t(width_) * std::size_t(height_), value)
 {
+}
+
+TGrayBitmap8 TGrayBitmap8::unfilled(int width, int height)
+{
+    TGrayBitmap8 bitmap;
+    bitmap.width_ = nonNegative(width);
+    bitmap.height_ = nonNegative(height);
+    bitmap.pixels_.resize(std::size_t(bitmap.width_) * std::size_t(bitmap.height_));
+    return bitmap;
 }
 
 } // namespace tuvo

@@ -616,11 +616,9 @@ TPrintPDF::PreparedDrawing TPrintPDF::PrepareDrawing(const PdfGraphic& graphic, 
                                                      std::uint32_t blue, bool compress)
 {
     const QSize size = rasterSize(graphic, dx, dy);
-    TBitmap32 overBlack(size.width(), size.height());
-    overBlack.fill(0x000000);
+    TBitmap32 overBlack = TBitmap32::filled(size.width(), size.height(), 0x000000);
     graphic.drawStretched(overBlack);
-    TBitmap32 overWhite(size.width(), size.height());
-    overWhite.fill(0xFFFFFF);
+    TBitmap32 overWhite = TBitmap32::filled(size.width(), size.height(), 0xFFFFFF);
     graphic.drawStretched(overWhite);
     PreparedDrawing drawing{size.width(), size.height(), compress, hardMaskBits(overWhite, overBlack), {}};
     if (colorize)

@@ -103,7 +103,9 @@ inline int roundHalfEven(double value)
 // the divisor when the divisor is below 4104 (the error n * (m * d - 2^32) stays below 2^32).
 class MeanDivisor {
 public:
-    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0) {}
+    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0)
+    {
+    }
     std::uint32_t operator()(std::uint32_t n) const
     {
         return m_m ? std::uint32_t((std::uint64_t(n) * m_m) >> 32) : n / m_d;
@@ -168,8 +170,8 @@ void blurPlane(std::uint8_t* plane, int width, int height, int r)
         return;
     const std::size_t stride = std::size_t(width);
     const auto planeRow = [&](int y) { return plane + std::size_t(y) * stride; };
-    // The rows blurred, row by row.
-    std::vector<std::uint8_t> rows(stride * std::size_t(height));
+    // The rows blurred, row by row (each written in full, so not zeroed first).
+    PixelBytes rows(stride * std::size_t(height));
     const auto rowOf = [&](int y) { return rows.data() + std::size_t(y) * stride; };
     for (int y = 0; y < height; ++y) {
         if (y > 0 && sameRow(planeRow(y), planeRow(y - 1), stride))
@@ -260,7 +262,7 @@ void blurPlaneAlikeColumns(std::uint8_t* plane, int width, int height, int r)
     const int narrow = width - dropped;
     const std::size_t stride = std::size_t(width), narrowStride = std::size_t(narrow);
     const std::size_t tail = std::size_t(width - cut - dropped);
-    std::vector<std::uint8_t> small(narrowStride * std::size_t(height));
+    PixelBytes small(narrowStride * std::size_t(height)); // each row written in full below
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = plane + std::size_t(y) * stride;
         std::uint8_t* to = small.data() + std::size_t(y) * narrowStride;
@@ -282,7 +284,7 @@ void blurAlphaPlane(TBitmap32& bitmap, int r)
 {
     const int width = bitmap.width();
     const int height = bitmap.height();
-    std::vector<std::uint8_t> plane(std::size_t(width) * std::size_t(height));
+    PixelBytes plane(std::size_t(width) * std::size_t(height)); // each row written in full below
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* p = bitmap.row(y) + kAlpha;
         std::uint8_t* d = plane.data() + std::size_t(y) * std::size_t(width);
@@ -378,10 +380,19 @@ TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewid
             std::memcpy(plane.row(y), density.row(y - w) - w, std::size_t(plane.width()));
         return plane;
     }
+    // The density in the middle, the white frame around it (density 0): each byte written once.
     const int width = density.width() + 2 * w;
-    TGrayBitmap8 plane(width, density.height() + 2 * w);
-    for (int y = 0; y < density.height(); ++y)
-        std::memcpy(plane.row(y + w) + w, density.row(y), std::size_t(density.width()));
+    TGrayBitmap8 plane = TGrayBitmap8::unfilled(width, density.height() + 2 * w);
+    for (int y = 0; y < plane.height(); ++y) {
+        std::uint8_t* row = plane.row(y);
+        if (y < w || y >= w + density.height()) {
+            std::memset(row, 0, std::size_t(width));
+            continue;
+        }
+        std::memset(row, 0, std::size_t(w));
+        std::memcpy(row + w, density.row(y - w), std::size_t(density.width()));
+        std::memset(row + w + density.width(), 0, std::size_t(w));
+    }
     return plane;
 }
 
@@ -406,8 +417,7 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
                            float radius)
 {
     const int w = whiteframewidth;
-    TBitmap32 bitmap(targetdx + 2 * w, targetdy + 2 * w);
-    bitmap.fill(0x00FFFFFF);
+    TBitmap32 bitmap = TBitmap32::filled(targetdx + 2 * w, targetdy + 2 * w, 0x00FFFFFF);
     stretchMaskInto(bitmap, w, w, targetdx, targetdy, mask);
     ChannelCopyInvertBlueToAlpha(bitmap);
     if (radius > 0)
@@ -415,8 +425,8 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
     return bitmap;
 }
 
-TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              TColor color, int* margin, float opacity)
+TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius, TColor color,
+                              int* margin, float opacity)
 {
     // The margin exceeds the blur radius, so the shadow fades out inside the bitmap.
     const int w = 2 * int(std::trunc(double(radius) + 1));

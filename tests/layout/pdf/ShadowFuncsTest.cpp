@@ -555,5 +555,68 @@ TEST(ShadowFuncs, ChannelRoutines)
     EXPECT_EQ(grey.row(0)[1], 250);
 }
 
+// A bitmap handed to a QImage without a copy gives the pixels a copy gives; the image keeps
+// them when the bitmap is gone, copies of it share them, and one drawn on leaves the others
+// as they were.
+TEST(ShadowFuncs, BitmapHandedToAnImageKeepsItsPixels)
+{
+    for (const auto& [width, height] :
+         {std::pair(37, 23), std::pair(1, 1), std::pair(300, 2), std::pair(0, 5)}) {
+        const std::string label = std::to_string(width) + "x" + std::to_string(height);
+        TBitmap32 bitmap = noise(width, height, std::uint32_t(width), false);
+        const QImage copied = bitmap.toImage();
+        QImage handed = std::move(bitmap).intoImage();
+        EXPECT_TRUE(bitmap.isEmpty()) << label;
+        ASSERT_EQ(handed.isNull(), copied.isNull()) << label;
+        if (handed.isNull())
+            continue;
+        EXPECT_EQ(handed.format(), QImage::Format_ARGB32_Premultiplied) << label;
+        EXPECT_TRUE(handed == copied) << label;
+        const QImage shared = handed;
+        EXPECT_EQ(shared.constBits(), handed.constBits()) << label;
+        handed.fill(Qt::red);
+        EXPECT_TRUE(shared == copied) << label;
+        EXPECT_TRUE(TBitmap32::fromImage(shared) == TBitmap32::fromImage(copied)) << label;
+    }
+}
+
+// A bitmap made filled is the bitmap made transparent and then filled: white, black, a
+// colour, a colour half transparent, and no pixels at all.
+TEST(ShadowFuncs, FilledBitmapIsATransparentOneFilled)
+{
+    struct Case {
+        int width, height;
+        TColor color;
+        std::uint8_t alpha;
+    } const cases[] = {{13, 7, 0xFFFFFF, 255},
+                       {13, 7, 0x000000, 255},
+                       {5, 3, 0x3A7FE0, 255},
+                       {5, 3, 0x3A7FE0, 128},
+                       {0, 4, 0xFFFFFF, 255}};
+    for (const Case& c : cases) {
+        TBitmap32 expected(c.width, c.height);
+        expected.fill(c.color, c.alpha);
+        EXPECT_TRUE(TBitmap32::filled(c.width, c.height, c.color, c.alpha) == expected)
+            << c.width << "x" << c.height << " " << std::hex << c.color << " alpha " << int(c.alpha);
+    }
+}
+
+// A grey bitmap made unfilled has the size and rows of one made filled: written in full, the
+// two are alike.
+TEST(ShadowFuncs, UnfilledGreyBitmapHasTheRowsOfAFilledOne)
+{
+    for (const auto& [width, height] : {std::pair(13, 7), std::pair(0, 4), std::pair(-2, 3)}) {
+        TGrayBitmap8 unfilled = TGrayBitmap8::unfilled(width, height);
+        TGrayBitmap8 filled(width, height, 9);
+        ASSERT_EQ(unfilled.width(), filled.width()) << width;
+        ASSERT_EQ(unfilled.height(), filled.height()) << width;
+        for (int y = 0; y < filled.height(); ++y) {
+            std::fill_n(unfilled.row(y), unfilled.width(), std::uint8_t(y));
+            std::fill_n(filled.row(y), filled.width(), std::uint8_t(y));
+        }
+        EXPECT_TRUE(unfilled == filled) << width;
+    }
+}
+
 } // namespace
 } // namespace tuvo
