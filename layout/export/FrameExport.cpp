@@ -162,10 +162,12 @@ std::deque<KeptPicture>& keptPictures()
     return kept;
 }
 
-bool isKeptPicture(const SvgPictureForm& form)
+const KeptPicture* keptPicture(const SvgPictureForm& form)
 {
     const auto& kept = keptPictures();
-    return std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& entry) { return entry.form == form; });
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const KeptPicture& entry) { return entry.form == form; });
+    return found != kept.end() ? &*found : nullptr;
 }
 
 QByteArray encodedPicture(const TLayoutPicture& picture, const SvgPictureForm& form)
@@ -431,9 +433,16 @@ void EncodeSvgPictureAhead(const TRenderFrame& frame, double x, double y, double
         return;
     const SvgPictureForm form = svgPictureForm(frame, fitToPicture(frame, Box{x, y, dx, dy}), true);
     auto& ahead = svgPicturesAhead();
-    if (isKeptPicture(form) || std::any_of(ahead.begin(), ahead.end(),
-                                    [&](const SvgPictureAhead& entry) { return entry.form == form; }))
+    if (std::any_of(ahead.begin(), ahead.end(), [&](const SvgPictureAhead& entry) { return entry.form == form; }))
         return;
+    // A picture kept from before is held for the box as it is: the kept ones are few, and the
+    // pictures of the boxes between could push it out before the writer gets to this box.
+    if (const KeptPicture* kept = keptPicture(form)) {
+        std::promise<QByteArray> ready;
+        ready.set_value(kept->data);
+        ahead.push_back({form, ready.get_future()});
+        return;
+    }
     auto task = std::make_shared<std::packaged_task<QByteArray()>>(
         [picture = frame.Apicmeta.get(), form] { return encodeNow(*picture, form); });
     ahead.push_back({form, task->get_future()});
