@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace tuvo {
@@ -79,6 +80,9 @@ struct FontFace::Impl {
     FT_CharMap codeMap = nullptr;
     FT_CharMap unicodeMap = nullptr;
     bool codeMapPrivateUse = false; // a Microsoft symbol map: codes live at F000 + code
+    // The family names, read from the name table once: every text written to a file asks.
+    std::once_flag familyNamesRead;
+    QStringList familyNames;
 
     ~Impl()
     {
@@ -184,6 +188,12 @@ QString FontFace::styleName() const
 }
 
 QStringList FontFace::familyNames() const
+{
+    std::call_once(d->familyNamesRead, [this] { d->familyNames = readFamilyNames(); });
+    return d->familyNames;
+}
+
+QStringList FontFace::readFamilyNames() const
 {
     // The English family names of the Windows platform (UTF-16BE): the family (1), which
     // keeps a width or weight other than regular and bold in the name, before the

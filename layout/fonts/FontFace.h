@@ -94,6 +94,7 @@ public:
     QByteArray fontProgram(QString* error) const;
 
 private:
+    QStringList readFamilyNames() const;
     struct Impl;
     explicit FontFace(std::unique_ptr<Impl> impl);
     void readMetrics();
