@@ -68,7 +68,9 @@ int ExportWorkerThreads()
     const int fixed = g_workerThreads.load();
     if (fixed >= 0)
         return fixed;
-    return std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+    // Asked for every box a file writes: the processors are counted once (a system call).
+    static const int byProcessors = std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+    return byProcessors;
 }
 
 void SetExportWorkerThreads(int threads)
