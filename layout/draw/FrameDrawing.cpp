@@ -382,18 +382,12 @@ TGrayBitmap8 RenderFrameDensity(const TRenderFrame& frame, int width, int height
     // coverage, 0 outside. The part is mostly the whole mask, so each pixel is written once.
     TGrayBitmap8 density = TGrayBitmap8::unfilled(width, height);
     const QRect& part = coverage.part;
-    const int partEnd = part.left() + part.width();
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* to = density.row(y);
-        if (y < part.top() || y > part.bottom()) {
-            std::memset(to, 0, std::size_t(width));
-            continue;
-        }
-        std::memset(to, 0, std::size_t(part.left()));
-        const std::uint32_t* from = memory.data() + std::size_t(y - part.top()) * std::size_t(part.width());
+    density.zeroOutside(part);
+    for (int row = 0; row < part.height(); ++row) {
+        const std::uint32_t* from = memory.data() + std::size_t(row) * std::size_t(part.width());
+        std::uint8_t* to = density.row(part.top() + row) + part.left();
         for (int x = 0; x < part.width(); ++x)
-            to[part.left() + x] = std::uint8_t(from[x] >> 24);
-        std::memset(to + partEnd, 0, std::size_t(width - partEnd));
+            to[x] = std::uint8_t(from[x] >> 24);
     }
     return density;
 }

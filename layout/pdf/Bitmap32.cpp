@@ -112,4 +112,19 @@ TGrayBitmap8 TGrayBitmap8::unfilled(int width, int height)
     return bitmap;
 }
 
+void TGrayBitmap8::zeroOutside(const QRect& part)
+{
+    const QRect inside = part & QRect(0, 0, width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* line = row(y);
+        if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+            std::memset(line, 0, std::size_t(width_));
+            continue;
+        }
+        const int end = inside.left() + inside.width();
+        std::memset(line, 0, std::size_t(inside.left()));
+        std::memset(line + end, 0, std::size_t(width_ - end));
+    }
+}
+
 } // namespace tuvo

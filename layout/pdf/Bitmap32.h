@@ -83,6 +83,9 @@ public:
     TGrayBitmap8(int width, int height, std::uint8_t value = 0);
     // Of that size, its pixels unset: for a caller that writes every one of them.
     static TGrayBitmap8 unfilled(int width, int height);
+    // Every pixel outside `part` set to 0, those inside left as they are: with unfilled(), a
+    // bitmap whose part the caller writes and whose rest is blank, each byte written once.
+    void zeroOutside(const QRect& part);
 
     int width() const { return width_; }
     int height() const { return height_; }

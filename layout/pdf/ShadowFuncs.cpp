@@ -381,18 +381,10 @@ TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewid
         return plane;
     }
     // The density in the middle, the white frame around it (density 0): each byte written once.
-    const int width = density.width() + 2 * w;
-    TGrayBitmap8 plane = TGrayBitmap8::unfilled(width, density.height() + 2 * w);
-    for (int y = 0; y < plane.height(); ++y) {
-        std::uint8_t* row = plane.row(y);
-        if (y < w || y >= w + density.height()) {
-            std::memset(row, 0, std::size_t(width));
-            continue;
-        }
-        std::memset(row, 0, std::size_t(w));
-        std::memcpy(row + w, density.row(y - w), std::size_t(density.width()));
-        std::memset(row + w + density.width(), 0, std::size_t(w));
-    }
+    TGrayBitmap8 plane = TGrayBitmap8::unfilled(density.width() + 2 * w, density.height() + 2 * w);
+    plane.zeroOutside(QRect(w, w, density.width(), density.height()));
+    for (int y = 0; y < density.height(); ++y)
+        std::memcpy(plane.row(y + w) + w, density.row(y), std::size_t(density.width()));
     return plane;
 }
 
