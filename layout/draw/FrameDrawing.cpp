@@ -383,10 +383,14 @@ TGrayBitmap8 RenderFrameDensity(const TRenderFrame& frame, int width, int height
     TGrayBitmap8 density = TGrayBitmap8::unfilled(width, height);
     const QRect& part = coverage.part;
     density.zeroOutside(part);
-    for (int row = 0; row < part.height(); ++row) {
-        const std::uint32_t* from = memory.data() + std::size_t(row) * std::size_t(part.width());
+    // The sizes in locals: a byte store may alias anything, and with the rectangle's fields
+    // reread after each one the loop would not be vectorised.
+    const std::size_t partWidth = std::size_t(part.width());
+    const int partHeight = part.height();
+    for (int row = 0; row < partHeight; ++row) {
+        const std::uint32_t* from = memory.data() + std::size_t(row) * partWidth;
         std::uint8_t* to = density.row(part.top() + row) + part.left();
-        for (int x = 0; x < part.width(); ++x)
+        for (std::size_t x = 0; x < partWidth; ++x)
             to[x] = std::uint8_t(from[x] >> 24);
     }
     return density;
