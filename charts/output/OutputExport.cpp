@@ -8,11 +8,10 @@
 #include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
 #include "model/Submitter.h"
-#include "platform/SafeReplace.h"
+#include "platform/SafeReplaceDevice.h"
 #include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ TExportResult cancelledResult()
     return result;
 }
 
-// Renders into memory and puts the bytes in place only when all went well.
+// Streams into a temporary file beside the target and puts it in place only when all went
+// well: a cancelled or failed export leaves the target as it was.
 TExportResult writeWhole(TGraphOutput& output, const QString& filename,
                          const std::function<void(QIODevice&)>& body)
 {
@@ -45,15 +45,17 @@ TExportResult writeWhole(TGraphOutput& output, const QString& filename,
     host.progress(0);
     if (!host.yield())
         return cancelledResult();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    body(buffer);
+    SafeReplaceDevice out(filename);
+    body(out);
     host.progress(100);
-    if (!host.yield())
+    if (!host.yield()) {
+        out.abandon();
         return cancelledResult();
+    }
     TExportResult result;
-    result.written = SafeReplace::writeFile(filename, bytes, {}, &result.error);
+    result.written = out.commit();
+    if (!result.written)
+        result.error = out.errorText();
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/SafeReplace.h"
+#include "platform/SafeReplaceDevice.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -149,6 +150,48 @@ TEST_F(SafeReplaceTest, AbandonedWriteLeavesNothingBehind)
         SafeReplace out(target, {.keepBackup = true});
         out.write("half a file");
     }
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(entries(folder), QStringList{"family.ged"});
+}
+
+TEST_F(SafeReplaceTest, DeviceStreamsIntoTheTargetOnlyOnCommit)
+{
+    put(target, "old");
+    SafeReplaceDevice out(target);
+    QByteArray expected;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray piece = "<text x=\"" + QByteArray::number(i) + "\">" + QByteArray(i % 61, 't') + "</text>";
+        ASSERT_EQ(out.write(piece), piece.size());
+        expected += piece;
+        ASSERT_EQ(out.pos(), expected.size()); // writers number their elements by it
+    }
+    const QByteArray picture(300 * 1024, 'p'); // larger than the file's buffer
+    ASSERT_EQ(out.write(picture), picture.size());
+    expected += picture;
+    EXPECT_FALSE(out.seek(0));
+    EXPECT_EQ(contentOf(target), "old");
+    ASSERT_TRUE(out.commit()) << out.errorText().toStdString();
+    EXPECT_EQ(contentOf(target), expected);
+    EXPECT_EQ(entries(folder), QStringList{"family.ged"});
+}
+
+TEST_F(SafeReplaceTest, DeviceAbandonedOrFailedLeavesTheTarget)
+{
+    put(target, "old");
+    {
+        SafeReplaceDevice out(target);
+        out.write("half a chart");
+        out.abandon();
+    }
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(entries(folder), QStringList{"family.ged"});
+
+    SafeReplace::failStepForTesting(Step::Write, ENOSPC);
+    SafeReplaceDevice out(target);
+    EXPECT_EQ(out.write(QByteArray(100 * 1024, 'x')), -1);
+    EXPECT_FALSE(out.commit());
+    EXPECT_TRUE(out.errorText().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << out.errorText().toStdString();
     EXPECT_EQ(contentOf(target), "old");
     EXPECT_EQ(entries(folder), QStringList{"family.ged"});
 }
