@@ -273,9 +273,9 @@ std::function<TDrawnShadowMask()> deferredMask(const MaskPlan& plan, TRep& Rep, 
         if (density) {
             maskOfDensity(*density, bitmap);
         } else {
-            std::vector<std::uint32_t> picture;
+            // The frame picture's pixels in the memory this worker keeps for them.
             bitmap.reshape(plan.width, plan.height);
-            RenderFrameMask(frame, bitmap, dx, dy, plan.dpmm, plan.zoom, picture);
+            RenderFrameMask(frame, bitmap, dx, dy, plan.dpmm, plan.zoom, maskMemory().picture);
         }
         drawOnMask(bitmap, plan, [&](Canvas& canvas) { texts->replay(canvas); });
         return TDrawnShadowMask{pixelDigest(bitmap), ShadowPlane(bitmap.width(), bitmap.height(), margin, bitmap)};

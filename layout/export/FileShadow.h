@@ -18,9 +18,6 @@ class TMeasureCanvas;
 class TRenderFrame;
 class TRep;
 
-// The box's silhouette before the blur, and where its shadow lies. Its pixels are drawn when
-// asked for (FileShadowMaskPixels): a file that holds the shadow under the key already needs
-// none.
 // The pixels of a box's mask drawn on another thread: their digest and the plane of the shadow
 // before the blur (within its white frame).
 struct TDrawnShadowMask {
@@ -28,6 +25,9 @@ struct TDrawnShadowMask {
     TGrayBitmap8 plane;
 };
 
+// The box's silhouette before the blur, and where its shadow lies. Its pixels are drawn when
+// asked for (FileShadowMaskPixels): a file that holds the shadow under the key already needs
+// none.
 struct TFileShadowMask {
     double scale = 0;    // pixels per mm
     double margin = 0;   // the white frame around the box, in mm
