@@ -817,18 +817,23 @@ bool TTaskCheckList::RunAgain(TTask* task, bool updateTaskForm) const
     return true;
 }
 
-void TTaskCheckList::RunAgainAllTasks() const
+bool TTaskCheckList::RunAgainAllTasks() const
 {
     if (!FAMtree || !FAMtree->TASKs)
-        return;
+        return false;
+    // Each re-check looks up its rule's task for the record: from the index, not by walking
+    // a list of some hundred thousand tasks for each of them.
+    const TAutoTaskIndex index;
+    bool satisfied = false;
     for (int i = FAMtree->TASKs->count() - 1; i >= 0; --i) {
         // A task deleted meanwhile shortens the list; positions are read anew.
         if (i >= FAMtree->TASKs->count())
             continue;
         TTask* task = FAMtree->TASKs->Items(i);
         if (task->automatic)
-            RunAgain(task, false);
+            satisfied = RunAgain(task, false) || satisfied;
     }
+    return satisfied;
 }
 
 void InitTaskChecks()

@@ -183,8 +183,8 @@ public:
     // done and, with `autodelete`, taken out of the tree and freed (the windows told first).
     bool RunAgain(TTask* task, bool updateTaskForm) const;
     // Every automatic task once (RunAgain without rebuilding), from the end of the list, as
-    // the task list does before it lists the tasks.
-    void RunAgainAllTasks() const;
+    // the task list does before it lists the tasks. True when one of them was satisfied.
+    bool RunAgainAllTasks() const;
 
     std::vector<std::unique_ptr<TTaskCheck>> items;
     bool modified = false;

@@ -442,15 +442,9 @@ void TTaskForm::searchTimer()
     const bool searching = Timer1->interval() < 1000;
     if (!FAMtree || !FAMtree->TASKs)
         return;
-    std::vector<TTask*> automatic;
-    for (TTask* task : FAMtree->TASKs->list)
-        if (task->automatic)
-            automatic.push_back(task);
-    bool satisfied = false;
-    for (TTask* task : automatic)
-        if (FAMtree->TASKs->contains(task)) // a re-check may have freed it
-            satisfied = TaskChecks.RunAgain(task, false) || satisfied;
-    if (searching || satisfied)
+    // A search lists anew, which re-checks the tasks first; otherwise the list changes only
+    // where a re-check satisfied a task.
+    if (searching || TaskChecks.RunAgainAllTasks())
         BuildList();
 }
 

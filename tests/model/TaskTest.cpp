@@ -437,9 +437,13 @@ TEST_F(TaskLifeCycle, RunAgainAllTasksWalksTheListFromItsEnd)
         personWith("A", male, "1900", "1890");
     TaskChecks.RunForTree();
     ASSERT_EQ(taskCount(), 4);
+    const std::vector<TTask*> before = FAMtree->TASKs->list;
+    // Rules that still fail find their own tasks again: none made twice, none satisfied.
+    EXPECT_FALSE(TaskChecks.RunAgainAllTasks());
+    EXPECT_EQ(FAMtree->TASKs->list, before);
     for (TIndividual* p : *FAMtree->INDIviduals)
         p->GetEvent(1)->FDate.SetGEDstr(u"1950");
-    TaskChecks.RunAgainAllTasks();
+    EXPECT_TRUE(TaskChecks.RunAgainAllTasks());
     EXPECT_EQ(taskCount(), 0);
 }
 
