@@ -141,11 +141,17 @@ private:
     {
         if (!fitsAt(t, 0, style))
             return -1;
+        // Most pieces are short and fit whole: one measurement, where the doubling would take
+        // half a dozen. A long one is measured by its starts only, as below.
+        constexpr qsizetype kMeasuredWholeUpTo = 256;
+        const bool isShort = t.size() <= kMeasuredWholeUpTo;
+        if (isShort && fitsAt(t, t.size(), style))
+            return t.size();
         qsizetype fitting = 0;
         qsizetype tooLong = t.size() + 1;
         for (qsizetype probe = 1;; probe *= 2) {
             if (probe >= t.size()) {
-                if (fitsAt(t, t.size(), style))
+                if (!isShort && fitsAt(t, t.size(), style))
                     return t.size();
                 tooLong = t.size();
                 break;

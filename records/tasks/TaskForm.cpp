@@ -72,14 +72,17 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int width = m_view->viewport()->width();
-        int height = std::max(4 * option.fontMetrics.height(), kPictureAndBar);
+        const int least = std::max(4 * option.fontMetrics.height(), kPictureAndBar);
         const auto* model = static_cast<const TTaskListModel*>(index.model());
-        if (const TListedTask* entry = model->entry(index.row()); entry && width > TTaskListView::kTextLeft)
-            height = std::max(height,
-                              HTMLdisplay::HTMLdrawnTextHeight(option.font, width - TTaskListView::kTextLeft,
-                                                               0, TaskLines(*entry->task))
-                                  + kRowGap);
-        return {width, height};
+        const TListedTask* entry = model->entry(index.row());
+        if (!entry || width <= TTaskListView::kTextLeft)
+            return {width, least};
+        const TTask& task = *entry->task;
+        return {width, m_view->rowHeight(&task, width, option.font, [&] {
+                    return std::max(least, HTMLdisplay::HTMLdrawnTextHeight(
+                                               option.font, width - TTaskListView::kTextLeft, 0, TaskLines(task))
+                                               + kRowGap);
+                })};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -179,6 +182,25 @@ TTaskListView::TTaskListView(QWidget* parent) : QListView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new TaskRowDelegate(this));
     setModel(new TTaskListModel(this));
+    // A refilled list may hold other texts under the same tasks.
+    const auto forgetHeights = [this] { m_rowHeights.clear(); };
+    connect(model(), &QAbstractItemModel::modelReset, this, forgetHeights);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forgetHeights);
+}
+
+int TTaskListView::rowHeight(const TTask* task, int width, const QFont& font,
+                             const std::function<int()>& measure) const
+{
+    if (width != m_rowHeightsWidth || font != m_rowHeightsFont) {
+        m_rowHeights.clear();
+        m_rowHeightsWidth = width;
+        m_rowHeightsFont = font;
+    }
+    if (const auto known = m_rowHeights.find(task); known != m_rowHeights.end())
+        return known->second;
+    const int height = measure();
+    m_rowHeights.emplace(task, height);
+    return height;
 }
 
 TTaskListModel* TTaskListView::taskModel() const

@@ -78,6 +78,35 @@ TEST(LinkLines, BreaksAWordWiderThanTheRectangleBetweenCharacters)
     EXPECT_EQ(runsOf(layout), (Runs{{0, 0, "T"}, {1, 0, "abcdefghi"}, {2, 20, "jklmno"}}));
 }
 
+// A word as long as the rectangle is wide, or just shorter, whether it is short enough to be
+// measured whole at once or long enough to be measured by its starts: it stays whole where it
+// fits (one run) and breaks after the last character that fits where it does not.
+TEST(LinkLines, LongWordsFitWholeOrBreakWhereTheyEnd)
+{
+    struct Case {
+        int letters;
+        int width;
+        std::vector<int> runLengths;
+    } const cases[] = {
+        {256, 2561, {256}},       {256, 2560, {255, 1}},   {257, 2571, {257}},
+        {257, 2570, {256, 1}},    {300, 3001, {300}},      {300, 1000, {99, 99, 99, 3}},
+        {40, 1000, {40}},         {40, 200, {19, 19, 2}},
+    };
+    for (const Case& c : cases) {
+        const QString word(c.letters, u'w');
+        // The title line takes the bold first piece.
+        const LinkLineLayout layout =
+            layoutLines({QStringLiteral("T"), word}, 0, QSize(c.width, 100000), 10, fixedWidth);
+        std::vector<int> lengths;
+        for (const DrawnRun& run : layout.runs)
+            if (run.line > 0)
+                lengths.push_back(int(run.text.size()));
+        EXPECT_EQ(lengths, c.runLengths) << c.letters << " letters in " << c.width;
+        EXPECT_EQ(measureLines({word}, 0, c.width, fixedWidth), int(c.runLengths.size()))
+            << c.letters << " letters in " << c.width;
+    }
+}
+
 struct NarrowCase {
     const char* text;
     int xindent;

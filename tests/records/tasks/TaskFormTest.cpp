@@ -208,6 +208,39 @@ TEST_F(TaskFormTest, LongLinesWrapAndTheRowGrowsToShowThem)
     EXPECT_GT(row.height(), other.height());
     EXPECT_GE(other.height(), 4 * list->fontMetrics().height());
     saveScreenshot(form->grab().toImage(), QStringLiteral("task-list-long-de"));
+
+    // The heights follow the width: wider, the long row needs fewer lines; narrow again, as
+    // many as before.
+    form->resize(900, 520);
+    QApplication::processEvents();
+    const QRect wide = list->visualRect(list->model()->index(0, 0));
+    EXPECT_LT(wide.height(), row.height());
+    EXPECT_GE(wide.height(), HTMLdisplay::HTMLdrawnTextHeight(
+                                 list->font(), list->viewport()->width() - TTaskListView::kTextLeft, 0,
+                                 TaskLines(*task)));
+    form->resize(360, 520);
+    QApplication::processEvents();
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), row.height());
+}
+
+// In a long list the last row is reached, shown and chosen by the mouse like any other.
+TEST_F(TaskFormTest, ALongListReachesItsLastRow)
+{
+    constexpr int kTasks = 1000;
+    for (int i = 0; i < kTasks; ++i)
+        manualTask(QStringLiteral("Task %1").arg(i));
+    TTaskForm* form = openList();
+    TTaskListView* list = form->ListBox1;
+    ASSERT_EQ(list->model()->rowCount(), kTasks);
+    const QModelIndex last = list->model()->index(kTasks - 1, 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            list->scrollTo(last);
+            return list->viewport()->rect().contains(list->visualRect(last).center());
+        },
+        10000));
+    clickRow(form, kTasks - 1);
+    EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{list->taskModel()->task(kTasks - 1)});
 }
 
 TEST_F(TaskFormTest, Screenshots)
