@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace tuvo {
 
@@ -68,7 +70,9 @@ public:
     explicit TaskRowDelegate(TTaskListView* view) : QStyledItemDelegate(view), m_view(view) {}
 
     // As tall as the task's lines need at the list's width once wrapped (in German they
-    // often take more), and never lower than four lines, the picture and its bar.
+    // often take more), and never lower than four lines, the picture and its bar. Worked out
+    // once per task for the list's width and font: wrapping the lines takes long, and the
+    // list lays its rows out anew for every change of its size, font or rows.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int width = m_view->viewport()->width();
@@ -77,13 +81,23 @@ public:
         const TListedTask* entry = model->entry(index.row());
         if (!entry || width <= TTaskListView::kTextLeft)
             return {width, least};
-        const TTask& task = *entry->task;
-        return {width, m_view->rowHeight(&task, width, option.font, [&] {
-                    return std::max(least, HTMLdisplay::HTMLdrawnTextHeight(
-                                               option.font, width - TTaskListView::kTextLeft, 0, TaskLines(task))
-                                               + kRowGap);
-                })};
+        if (width != m_heightsWidth || option.font != m_heightsFont) {
+            m_heights.clear();
+            m_heightsWidth = width;
+            m_heightsFont = option.font;
+        }
+        if (const auto known = m_heights.find(entry->task); known != m_heights.end())
+            return {width, known->second};
+        const int height =
+            std::max(least, HTMLdisplay::HTMLdrawnTextHeight(option.font, width - TTaskListView::kTextLeft, 0,
+                                                             TaskLines(*entry->task))
+                                + kRowGap);
+        m_heights.emplace(entry->task, height);
+        return {width, height};
     }
+
+    // The rows were refilled (a task may have other lines now) or one went.
+    void forgetHeights() { m_heights.clear(); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -121,6 +135,10 @@ public:
 
 private:
     TTaskListView* m_view;
+    // The row heights worked out, for this width and font.
+    mutable std::unordered_map<const TTask*, int> m_heights;
+    mutable int m_heightsWidth = -1;
+    mutable QFont m_heightsFont;
 };
 
 } // namespace
@@ -180,27 +198,11 @@ TTaskListView::TTaskListView(QWidget* parent) : QListView(parent)
     setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setItemDelegate(new TaskRowDelegate(this));
+    auto* rows = new TaskRowDelegate(this);
+    setItemDelegate(rows);
     setModel(new TTaskListModel(this));
-    // A refilled list may hold other texts under the same tasks.
-    const auto forgetHeights = [this] { m_rowHeights.clear(); };
-    connect(model(), &QAbstractItemModel::modelReset, this, forgetHeights);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, forgetHeights);
-}
-
-int TTaskListView::rowHeight(const TTask* task, int width, const QFont& font,
-                             const std::function<int()>& measure) const
-{
-    if (width != m_rowHeightsWidth || font != m_rowHeightsFont) {
-        m_rowHeights.clear();
-        m_rowHeightsWidth = width;
-        m_rowHeightsFont = font;
-    }
-    if (const auto known = m_rowHeights.find(task); known != m_rowHeights.end())
-        return known->second;
-    const int height = measure();
-    m_rowHeights.emplace(task, height);
-    return height;
+    connect(model(), &QAbstractItemModel::modelReset, this, [rows] { rows->forgetHeights(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [rows] { rows->forgetHeights(); });
 }
 
 TTaskListModel* TTaskListView::taskModel() const

@@ -6,11 +6,9 @@
 #include "uicore/RecordWindow.h"
 
 #include <QAbstractListModel>
-#include <QFont>
 #include <QListView>
 #include <QWidget>
 
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -59,10 +57,6 @@ public:
     // The links a row drew, kept per task (emptied when the rows are refilled).
     HTMLdisplay::TLinkList& linksOf(const TTask* task) const { return m_links[task]; }
     void forgetLinks() { m_links.clear(); }
-    // The height of a task's row at the list's width and font, worked out once: wrapping a
-    // task's lines takes long, and the list lays its rows out anew for every change of its
-    // size, font or rows. Forgotten when the rows are refilled or one goes.
-    int rowHeight(const TTask* task, int width, const QFont& font, const std::function<int()>& measure) const;
     // Where the text of a row starts (its pictures stand left of it).
     static constexpr int kTextLeft = 36;
 
@@ -85,10 +79,6 @@ private:
     void updateRowHeight();
     QString m_hyperlink;
     mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
-    // The row heights worked out, for this width and font.
-    mutable std::unordered_map<const TTask*, int> m_rowHeights;
-    mutable int m_rowHeightsWidth = -1;
-    mutable QFont m_rowHeightsFont;
 };
 
 class TTaskForm : public QWidget, public RecordWindow {
