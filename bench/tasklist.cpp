@@ -14,6 +14,7 @@
 #include "records/tasks/TaskList.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -100,6 +101,20 @@ void BM_TaskListWindowBuild(benchmark::State& state)
     state.counters["rows"] = double(form.ListBox1->taskModel()->rowCount());
 }
 BENCHMARK(BM_TaskListWindowBuild)->Unit(benchmark::kMillisecond);
+
+// The window as the user opens it: shown, its rows laid out and the first page drawn.
+void BM_TaskListWindowOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TTaskForm form;
+        form.resize(460, 520);
+        form.show();
+        QApplication::processEvents();
+        form.ListBox1->viewport()->repaint();
+        benchmark::DoNotOptimize(form.ListBox1->verticalScrollBar()->maximum());
+    }
+}
+BENCHMARK(BM_TaskListWindowOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

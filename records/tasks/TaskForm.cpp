@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -38,6 +39,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tuvo {
 
@@ -189,15 +191,23 @@ QVariant TTaskListModel::data(const QModelIndex& index, int role) const
 
 // ---- the list ----------------------------------------------------------------------------
 
-TTaskListView::TTaskListView(QWidget* parent) : QListView(parent)
+TTaskListView::TTaskListView(QWidget* parent) : QTreeView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows are as tall as their wrapped lines, laid out anew when the width changes.
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
+    // One column as wide as the list, no header, no branches.
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setAllColumnsShowFocus(true);
+    setTextElideMode(Qt::ElideNone);
+    // Rows are as tall as their wrapped lines: measured as they come into view (scrolling by
+    // rows needs no heights of the rows out of view).
+    setUniformRowHeights(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     auto* rows = new TaskRowDelegate(this);
     setItemDelegate(rows);
     setModel(new TTaskListModel(this));
@@ -239,18 +249,18 @@ void TTaskListView::keyPressEvent(QKeyEvent* event)
 {
     if (EmitListHotkey(this, event))
         return;
-    QListView::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void TTaskListView::mouseMoveEvent(QMouseEvent* event)
 {
     setHyperlink(linkAt(event->position().toPoint()));
-    QListView::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
 }
 
 void TTaskListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListView::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     const QString href = linkAt(event->position().toPoint());
@@ -262,20 +272,23 @@ void TTaskListView::mouseReleaseEvent(QMouseEvent* event)
 void TTaskListView::leaveEvent(QEvent* event)
 {
     setHyperlink({});
-    QListView::leaveEvent(event);
+    QTreeView::leaveEvent(event);
 }
 
 void TTaskListView::changeEvent(QEvent* event)
 {
-    QListView::changeEvent(event);
+    QTreeView::changeEvent(event);
+    // The rows' heights follow the font.
     if (event->type() == QEvent::FontChange)
-        updateRowHeight();
+        scheduleDelayedItemsLayout();
 }
 
-void TTaskListView::updateRowHeight()
+void TTaskListView::resizeEvent(QResizeEvent* event)
 {
-    // Uniform rows: the delegate's size is asked again after a layout change.
-    doItemsLayout();
+    QTreeView::resizeEvent(event);
+    // The lines wrap at the list's width: the rows in view are measured again.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 // ---- the window --------------------------------------------------------------------------
@@ -356,7 +369,7 @@ TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
         ShowDoneClick();
     });
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTaskForm::updateButtons);
-    connect(ListBox1, &QListView::doubleClicked, this, &TTaskForm::EditTaskClick);
+    connect(ListBox1, &QAbstractItemView::doubleClicked, this, &TTaskForm::EditTaskClick);
     connect(ListBox1, &TTaskListView::hotkeyAdd, this, &TTaskForm::AddTaskClick);
     connect(ListBox1, &TTaskListView::hotkeyDelete, this, &TTaskForm::DeleteTaskClick);
     connect(ListBox1, &TTaskListView::hotkeyEdit, this, &TTaskForm::EditTaskClick);
@@ -451,13 +464,51 @@ void TTaskForm::BuildList()
     OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     const QString pattern = TaskSearchPattern(EditSearch->text(), EditSearch->isVisibleTo(this));
     if (FAMtree && FAMtree->TASKs) {
+        // The tasks chosen stay chosen where the new rows still list them (a re-check may
+        // free some: they are only compared, never followed).
+        const std::vector<TTask*> chosen = selectedTasks();
+        const TTask* current = focusedTask();
         TaskChecks.RunAgainAllTasks();
         ListBox1->forgetLinks();
         m_model->setEntries(ListTasks(*FAMtree->TASKs, pattern, ShowDoneItem->isChecked(), m_sortby));
+        reselect(chosen, current);
     }
     updateButtons();
     Timer1->setInterval(kIdleIntervalMs);
     Timer1->stop();
+}
+
+void TTaskForm::reselect(const std::vector<TTask*>& tasks, const TTask* current)
+{
+    if (tasks.empty() && !current) {
+        ListBox1->scrollToTop();
+        return;
+    }
+    const std::unordered_set<const TTask*> wanted(tasks.begin(), tasks.end());
+    QItemSelection selection;
+    QModelIndex currentIndex;
+    int runStart = -1; // of the chosen rows before this one
+    const int rowCount = m_model->rowCount();
+    for (int row = 0; row <= rowCount; ++row) {
+        const TTask* task = row < rowCount ? m_model->task(row) : nullptr;
+        if (task && task == current)
+            currentIndex = m_model->index(row);
+        const bool chosen = task && wanted.contains(task);
+        if (chosen && runStart < 0)
+            runStart = row;
+        else if (!chosen && runStart >= 0) {
+            selection.select(m_model->index(runStart), m_model->index(row - 1));
+            runStart = -1;
+        }
+    }
+    QItemSelectionModel* selectionModel = ListBox1->selectionModel();
+    if (currentIndex.isValid())
+        selectionModel->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (currentIndex.isValid())
+        ListBox1->scrollTo(currentIndex);
+    else
+        ListBox1->scrollToTop();
 }
 
 void TTaskForm::searchTimer()
@@ -538,6 +589,7 @@ void TTaskForm::DeleteTaskClick()
             TaskChecks.RunById(int(task->autochecknum), task->autocheckrec);
     if (!ConfirmDeleteTask())
         return;
+    ListBox1->selectionModel()->clear();
     for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
         if (FAMtree->TASKs->contains(*it))
             DeleteTreeTask(*it); // the task editor on it closes without saving

@@ -6,7 +6,7 @@
 #include "uicore/RecordWindow.h"
 
 #include <QAbstractListModel>
-#include <QListView>
+#include <QTreeView>
 #include <QWidget>
 
 #include <unordered_map>
@@ -44,7 +44,9 @@ private:
 };
 
 // The list itself: four text lines a row, the links each row drew, the hand over a link.
-class TTaskListView : public QListView {
+// Rows are as tall as their wrapped lines; a row's height is worked out when it comes into
+// view, and the list scrolls a row at a time, so a list of many thousand tasks opens at once.
+class TTaskListView : public QTreeView {
     Q_OBJECT
 public:
     explicit TTaskListView(QWidget* parent = nullptr);
@@ -73,10 +75,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setHyperlink(const QString& href);
-    void updateRowHeight();
     QString m_hyperlink;
     mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
 };
@@ -139,6 +141,9 @@ private:
     void popupAboutToShow();
     void searchTimer();
     void followLink(const QString& href);
+    // Chooses these tasks again in the refilled rows and shows the current one, or the
+    // first row when the rows no longer list it.
+    void reselect(const std::vector<TTask*>& tasks, const TTask* current);
 
     TTaskListModel* m_model;
     int m_sortby = toPriority;

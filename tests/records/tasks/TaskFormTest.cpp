@@ -2,6 +2,7 @@
 
 #include "controls/HTMLdisplay.h"
 #include "model/IndividualTexts.h"
+#include "model/RecordChanges.h"
 #include "settings/DateFormat.h"
 #include "settings/ProgramSettings.h"
 
@@ -142,6 +143,38 @@ TEST_F(TaskFormTest, IgnoringAndUnignoringTouchesOnlyAutomaticTasks)
     EXPECT_FALSE(TaskIgnored(*automatic));
 }
 
+// The list is refilled on many occasions (another order, a person editor closing, a search):
+// the tasks the user chose stay chosen wherever their rows go, as long as they are listed.
+TEST_F(TaskFormTest, TheChosenTasksStayChosenWhenTheListIsRefilled)
+{
+    TTask* census = manualTask(QStringLiteral("Census"), 1);
+    TTask* church = manualTask(QStringLiteral("Church book"), 2);
+    TTask* letter = manualTask(QStringLiteral("Letter"), 0);
+    TIndividual* anna = addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TTaskForm* form = openList();
+    ASSERT_EQ(rows(form), (QStringList{"Church book", "Census", "Letter"}));
+    clickRow(form, 0);
+    clickRow(form, 2, Qt::ControlModifier);
+
+    form->OrderMenu->actions().at(3)->trigger(); // alphabetical
+    ASSERT_EQ(rows(form), (QStringList{"Census", "Church book", "Letter"}));
+    EXPECT_EQ(form->selectedTasks(), (std::vector<TTask*>{church, letter}));
+    EXPECT_EQ(form->focusedTask(), letter);
+    EXPECT_FALSE(form->EditTask->isEnabled());
+    EXPECT_TRUE(form->DeleteTask->isEnabled());
+
+    clickRow(form, 0);
+    AnnounceChanged(anna); // as a person editor does when it closes
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{census});
+    EXPECT_TRUE(form->EditTask->isEnabled());
+
+    QTest::keyClicks(form->EditSearch, QStringLiteral("Letter"));
+    EXPECT_TRUE(QTest::qWaitFor([form] { return rows(form) == QStringList{"Letter"}; }, 2000));
+    EXPECT_TRUE(form->selectedTasks().empty()) << "the chosen task is no longer listed";
+    EXPECT_FALSE(form->EditTask->isEnabled());
+}
+
 TEST_F(TaskFormTest, ATaskCheckAddingATaskRebuildsTheShownList)
 {
     TTaskForm* form = openList();
@@ -241,6 +274,13 @@ TEST_F(TaskFormTest, ALongListReachesItsLastRow)
         10000));
     clickRow(form, kTasks - 1);
     EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{list->taskModel()->task(kTasks - 1)});
+
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{list->taskModel()->task(0)});
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0)).center()));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{list->taskModel()->task(kTasks - 1)});
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last).center()));
 }
 
 TEST_F(TaskFormTest, Screenshots)
