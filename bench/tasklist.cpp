@@ -14,6 +14,7 @@
 #include "records/tasks/TaskList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace {
@@ -115,6 +116,27 @@ void BM_TaskListWindowOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TaskListWindowOpen)->Unit(benchmark::kMillisecond);
+
+// The first row chosen, then the last by the End key, in a window opened anew (no row out of
+// view measured yet).
+void BM_TaskListWindowEndKey(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TTaskForm form;
+        form.resize(460, 520);
+        form.show();
+        QApplication::processEvents();
+        form.ListBox1->setCurrentIndex(form.ListBox1->model()->index(0, 0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(form.ListBox1, &end);
+        form.ListBox1->viewport()->repaint();
+        benchmark::DoNotOptimize(form.ListBox1->currentIndex().row());
+    }
+}
+BENCHMARK(BM_TaskListWindowEndKey)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -200,7 +200,6 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeView(parent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
-    setAllColumnsShowFocus(true);
     setTextElideMode(Qt::ElideNone);
     // Rows are as tall as their wrapped lines: measured as they come into view (scrolling by
     // rows needs no heights of the rows out of view).
@@ -289,6 +288,24 @@ void TTaskListView::resizeEvent(QResizeEvent* event)
     // The lines wrap at the list's width: the rows in view are measured again.
     if (event->size().width() != event->oldSize().width())
         scheduleDelayedItemsLayout();
+}
+
+QRegion TTaskListView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    // Only rows in view are drawn anew; where a row far out of view lies would be found by
+    // measuring every row in between (a jump to the end of a long list).
+    QRegion region;
+    const QRect view = viewport()->rect();
+    const QModelIndex top = indexAt(view.topLeft());
+    for (int row = top.row(); top.isValid() && row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        const QRect rect = visualRect(index);
+        if (rect.top() > view.bottom())
+            break;
+        if (selection.contains(index))
+            region += rect;
+    }
+    return region;
 }
 
 // ---- the window --------------------------------------------------------------------------
