@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,8 @@ constexpr int kImageAdd = 16;
 constexpr int kImageEdit = 20;
 constexpr int kImageDelete = 17;
 constexpr int kIdleIntervalMs = 3000;
+// The longest the list measures rows out of view before it looks for the user's input again.
+constexpr int kMeasureSliceMs = 10;
 
 // The text of each order, by order number.
 constexpr int kOrderTexts[kTaskOrderCount] = {5361, 5362, 5131, 5371};
@@ -210,8 +213,36 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeView(parent)
     auto* rows = new TaskRowDelegate(this);
     setItemDelegate(rows);
     setModel(new TTaskListModel(this));
-    connect(model(), &QAbstractItemModel::modelReset, this, [rows] { rows->forgetHeights(); });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [rows] { rows->forgetHeights(); });
+    m_measuring = new QTimer(this);
+    m_measuring->setSingleShot(true);
+    m_measuring->setInterval(0);
+    connect(m_measuring, &QTimer::timeout, this, &TTaskListView::measureSlice);
+    const auto forget = [this, rows] {
+        rows->forgetHeights();
+        measureFromStart();
+    };
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+}
+
+void TTaskListView::measureFromStart()
+{
+    m_measuredRows = 0;
+    m_measuring->start();
+}
+
+void TTaskListView::measureSlice()
+{
+    // Measured at the width the list is shown with.
+    if (!isVisible())
+        return;
+    QElapsedTimer spent;
+    spent.start();
+    const int rows = model()->rowCount();
+    while (m_measuredRows < rows && spent.elapsed() < kMeasureSliceMs)
+        indexRowSizeHint(model()->index(m_measuredRows++, 0));
+    if (m_measuredRows < rows)
+        m_measuring->start();
 }
 
 TTaskListModel* TTaskListView::taskModel() const
@@ -278,16 +309,20 @@ void TTaskListView::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
     // The rows' heights follow the font.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         scheduleDelayedItemsLayout();
+        measureFromStart();
+    }
 }
 
 void TTaskListView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
     // The lines wrap at the list's width: the rows in view are measured again.
-    if (event->size().width() != event->oldSize().width())
+    if (event->size().width() != event->oldSize().width()) {
         scheduleDelayedItemsLayout();
+        measureFromStart();
+    }
 }
 
 QRegion TTaskListView::visualRegionForSelection(const QItemSelection& selection) const

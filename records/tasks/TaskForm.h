@@ -80,8 +80,15 @@ protected:
 
 private:
     void setHyperlink(const QString& href);
+    // Rows out of view are measured a slice at a time while the program waits for the user:
+    // what needs the heights of all rows between (a click far down after dragging the scroll
+    // bar, Shift far from where the choice began) then finds them measured.
+    void measureFromStart();
+    void measureSlice();
     QString m_hyperlink;
     mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
+    QTimer* m_measuring;
+    int m_measuredRows = 0;
 };
 
 class TTaskForm : public QWidget, public RecordWindow {
