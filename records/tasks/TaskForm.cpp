@@ -219,14 +219,15 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeView(parent)
     connect(m_measuring, &QTimer::timeout, this, &TTaskListView::measureSlice);
     const auto forget = [this, rows] {
         rows->forgetHeights();
-        measureFromStart();
+        remeasureRows();
     };
     connect(model(), &QAbstractItemModel::modelReset, this, forget);
     connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
 }
 
-void TTaskListView::measureFromStart()
+void TTaskListView::remeasureRows()
 {
+    scheduleDelayedItemsLayout();
     m_measuredRows = 0;
     m_measuring->start();
 }
@@ -309,20 +310,16 @@ void TTaskListView::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
     // The rows' heights follow the font.
-    if (event->type() == QEvent::FontChange) {
-        scheduleDelayedItemsLayout();
-        measureFromStart();
-    }
+    if (event->type() == QEvent::FontChange)
+        remeasureRows();
 }
 
 void TTaskListView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
-    // The lines wrap at the list's width: the rows in view are measured again.
-    if (event->size().width() != event->oldSize().width()) {
-        scheduleDelayedItemsLayout();
-        measureFromStart();
-    }
+    // The lines wrap at the list's width.
+    if (event->size().width() != event->oldSize().width())
+        remeasureRows();
 }
 
 QRegion TTaskListView::visualRegionForSelection(const QItemSelection& selection) const

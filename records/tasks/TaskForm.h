@@ -80,10 +80,11 @@ protected:
 
 private:
     void setHyperlink(const QString& href);
-    // Rows out of view are measured a slice at a time while the program waits for the user:
-    // what needs the heights of all rows between (a click far down after dragging the scroll
-    // bar, Shift far from where the choice began) then finds them measured.
-    void measureFromStart();
+    // The rows' heights are worked out anew: those in view at the next layout, those out of
+    // view a slice at a time while the program waits for the user, so that what needs the
+    // heights of all rows between (a click far down after dragging the scroll bar, Shift far
+    // from where the choice began) finds them measured.
+    void remeasureRows();
     void measureSlice();
     QString m_hyperlink;
     mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
