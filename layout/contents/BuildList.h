@@ -42,8 +42,8 @@ bool isPicture(const QString& s);
 // feed right after the carriage return.
 void StripFirstLine(QString& fromstr, QString& firstline);
 // Removes the first pair of "_" markers; the characters between them (counted from 1) are
-// u_start to u_end. A single marker is removed and leaves no underline. Pictures stay as
-// they are.
+// u_start to u_end. A single underscore is no marker: it stays, and nothing is underlined.
+// Pictures stay as they are.
 void CalcUnderLinePositions(QString& s, std::int32_t& u_start, std::int32_t& u_end);
 
 } // namespace tuvo

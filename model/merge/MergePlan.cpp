@@ -7,6 +7,7 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/Multimedia.h"
+#include "model/NameTexts.h"
 #include "model/Note.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
@@ -165,9 +166,7 @@ private:
             task.firstname = QString::fromUtf8(name->Firstname());
         if (name->Lastname() != surname)
             task.lastname = QString::fromUtf8(name->Lastname());
-        QString shown = task.firstname;
-        shown.remove(u'_');
-        task.text = getLNG(kTextAddName) + QStringLiteral(": ") + shown + u' ' + task.lastname;
+        task.text = getLNG(kTextAddName) + QStringLiteral(": ") + NameToPlain(task.firstname) + u' ' + task.lastname;
     }
 
     void associations()

@@ -84,7 +84,7 @@ TEST_F(BuildListTest, LinesPrefixPostfixAndMarkers)
         {"\"ab\"", false, true, {"ab) @0,0 3x4 i0"}},
         {"\"_Anna_ Maria\"", false, false, {"Anna Maria @0,0 10x4 i0 u1-4"}},
         {"\"_Anna_ Maria\"", true, false, {"(Anna Maria @0,0 11x4 i0 u2-5"}},
-        {"\"Anna_Maria\"", false, false, {"AnnaMaria @0,0 9x4 i0"}},
+        {"\"Anna_Maria\"", false, false, {"Anna_Maria @0,0 10x4 i0"}},
         {"\"=1+2\"", false, false, {"3 @0,0 1x4 i0"}},
         {"\"=FIRSTNAMES & \"!\"\"", false, false, {"Otto! @0,0 5x4 i0"}},
         {"\"\"", true, true, {}},
@@ -198,11 +198,25 @@ TEST(BuildListHelpersTest, StripFirstLineAndMarkers)
     std::int32_t start = 0, end = 0;
     CalcUnderLinePositions(picture, start, end);
     EXPECT_EQ(picture, QStringLiteral("@a_b_c@"));
-    QString twoPairs = QStringLiteral("_a_ _b_");
-    CalcUnderLinePositions(twoPairs, start, end);
-    EXPECT_EQ(twoPairs, QStringLiteral("a _b_"));
-    EXPECT_EQ(start, 1);
-    EXPECT_EQ(end, 1);
+    // The first two underscores are a pair of markers; a single one is part of the text.
+    const struct {
+        QString text, shown;
+        std::int32_t start, end;
+    } cases[] = {
+        {QStringLiteral("_a_ _b_"), QStringLiteral("a _b_"), 1, 1},
+        {QStringLiteral("Johann _Friedrich_ Wilhelm"), QStringLiteral("Johann Friedrich Wilhelm"), 8, 16},
+        {QStringLiteral("ab_cd_ef"), QStringLiteral("abcdef"), 3, 4},
+        {QStringLiteral("Lionel of_Antwerp"), QStringLiteral("Lionel of_Antwerp"), 0, 0},
+        {QStringLiteral("_Anna"), QStringLiteral("_Anna"), 0, 0},
+    };
+    for (const auto& c : cases) {
+        QString text = c.text;
+        start = end = -1;
+        CalcUnderLinePositions(text, start, end);
+        EXPECT_EQ(text, c.shown) << c.text.toStdString();
+        EXPECT_EQ(start, c.start) << c.text.toStdString();
+        EXPECT_EQ(end, c.end) << c.text.toStdString();
+    }
     EXPECT_FALSE(isPicture(QStringLiteral("@")));
     EXPECT_TRUE(isPicture(QStringLiteral("@x")));
 }

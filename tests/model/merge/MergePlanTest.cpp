@@ -222,6 +222,24 @@ TEST_F(MergePlanTest, PlansOfSmallPairs)
     }
 }
 
+// The row of a further name shows the given names as a name is shown: without the call-name
+// marks, with every other underscore, which is part of the name.
+TEST_F(MergePlanTest, TheRowOfAFurtherNameShowsItAsNamesAreShown)
+{
+    TIndividual* keep = addPerson("Lionel", "Plantagenet", male);
+    TIndividual* merge = addPerson("Lionel", "Plantagenet", male);
+    merge->NameAdd(namAlias, u"Lionel of_Antwerp /Plantagenet/");
+    merge->NameAdd(namAlias, u"_Lionel_ Edward /Plantagenet/");
+    TMergeTasks tasks;
+    ASSERT_TRUE(PrepareMerge(tasks, keep, merge, nullptr));
+    QStringList rows;
+    for (const TTaskInfo& task : tasks)
+        if (task.typ == ttAddName)
+            rows << task.text.section(QStringLiteral(": "), 1).trimmed();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Lionel of_Antwerp"), QStringLiteral("Lionel Edward")}))
+        << rows.join(u'|').toStdString();
+}
+
 TEST_F(MergePlanTest, RefusesPartnersRelativesAndTheSamePerson)
 {
     TIndividual* karl = addPerson("Karl", "Berger", male);
