@@ -296,6 +296,8 @@ TEST_F(LayoutPageTest, TheGalleryShowsAsManyWholeTemplatesAsFit)
         for (const int width : {1280, 1180, 1024}) {
             form->resize(width, 800);
             QApplication::processEvents();
+            // The page's scroll area hears of the refitted strip's new size one round later.
+            QApplication::processEvents();
             const TWexoRibbonGallery& g = *gallery();
             int shown = 0;
             int end = 0;
