@@ -236,12 +236,13 @@ void CalcUnderLinePositions(QString& s, std::int32_t& u_start, std::int32_t& u_e
         return;
     // A single underscore marks nothing: it is part of the text ("Lionel of_Antwerp", as a
     // file may name him) and stays.
-    const qsizetype second = s.indexOf(QLatin1Char('_'), first + 1) - 1;
-    if (second < 0) {
+    const qsizetype next = s.indexOf(QLatin1Char('_'), first + 1);
+    if (next < 0) {
         u_start = u_end = 0;
         return;
     }
     s.remove(first, 1);
+    const qsizetype second = next - 1; // its place once the first is gone
     s.remove(second, 1);
     u_start = std::int32_t(first + 1);
     u_end = std::int32_t(second);
