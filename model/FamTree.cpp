@@ -536,10 +536,17 @@ void FreeFamTree()
     OpenDocument().freeTree();
 }
 
+namespace {
+std::uint64_t treeChanges = 0;
+} // namespace
+
 void TreeTouch()
 {
     TFamTree* tree = FAMtree;
-    if (!tree || tree->isloading || tree->Ftouched || tree->Fdestroying)
+    if (!tree || tree->isloading || tree->Fdestroying)
+        return;
+    ++treeChanges;
+    if (tree->Ftouched)
         return;
     tree->Ftouched = true;
     if (tree->FormNotification)
@@ -550,6 +557,11 @@ void TreeUntouch()
 {
     if (FAMtree)
         FAMtree->Ftouched = false;
+}
+
+std::uint64_t TreeChangeCount()
+{
+    return treeChanges;
 }
 
 } // namespace tuvo

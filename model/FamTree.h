@@ -238,5 +238,8 @@ void FreeFamTree();
 void TreeTouch();
 // After saving: not modified, and the next change tells the observer again.
 void TreeUntouch();
+// How many changes TreeTouch has been told of so far, in any tree: a window that compares
+// it with the count it saw before knows whether anything changed meanwhile.
+std::uint64_t TreeChangeCount();
 
 } // namespace tuvo

@@ -407,6 +407,8 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
 {
     if (m_indi && m_indi != indi)
         GetIndividual();
+    else if (!m_indi)
+        m_changesAnnounced = TreeChangeCount();
     if (FirstName->hasFocus())
         Lastname->setFocus();
     m_indi = indi;
@@ -998,8 +1000,17 @@ void TIndiForm::changeEvent(QEvent* event)
         return;
     if (!closing)
         GetIndividual();
-    if (m_indi)
-        AnnounceChanged(m_indi, caFields);
+    announceEdits();
+}
+
+void TIndiForm::announceEdits()
+{
+    // Leaving the window unedited tells nobody anything: a full task list would check
+    // every task again.
+    if (!m_indi || TreeChangeCount() == m_changesAnnounced)
+        return;
+    AnnounceChanged(m_indi, caFields);
+    m_changesAnnounced = TreeChangeCount();
 }
 
 void TIndiForm::keyPressEvent(QKeyEvent* event)
@@ -1017,8 +1028,7 @@ void TIndiForm::closeEvent(QCloseEvent* event)
     GetIndividual();
     // Closing takes the activation away after the person is let go: the other windows
     // hear of the edits here instead.
-    if (m_indi)
-        AnnounceChanged(m_indi, caFields);
+    announceEdits();
     m_indi = nullptr;
     m_marr = nullptr;
     IndiPages->setRecord(nullptr);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -170,10 +172,14 @@ private:
     void editNames();
     void setAsHomePerson();
     void underlineCallName();
+    // Tells the other windows that the person changed, when anything was changed since
+    // they were told last (or since the editor began to show a person).
+    void announceEdits();
 
     WindowRegistry& m_windows;
     TIndividual* m_indi = nullptr;
     TFamily* m_marr = nullptr;
+    std::uint64_t m_changesAnnounced = 0; // TreeChangeCount() when last announced
     bool closing = false;
     bool setup = false;
     TWindowFrame* m_frame = nullptr;

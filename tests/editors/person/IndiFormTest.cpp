@@ -618,6 +618,52 @@ TEST_F(IndiFormTest, DeactivationWritesBackAndRefreshesTheCharts)
     EXPECT_GT(mainWindow.layoutChanges, before);
 }
 
+// Going to another window and back, and closing with Escape, tell the other windows nothing
+// while nothing was edited (a task list would check every task again each time); the first
+// edit is told when the window is left.
+TEST_F(IndiFormTest, LeavingTheWindowUneditedTellsNobody)
+{
+    TIndiForm* form = editor(karl);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const int before = mainWindow.layoutChanges;
+    const auto leave = [&] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!form->isActiveWindow());
+        QEvent deactivated(QEvent::ActivationChange);
+        QApplication::sendEvent(form, &deactivated);
+        form->activateWindow();
+    };
+    leave();
+    leave();
+    EXPECT_EQ(mainWindow.layoutChanges, before);
+
+    form->showPerson(anna, nullptr);
+    leave();
+    EXPECT_EQ(mainWindow.layoutChanges, before);
+
+    QTest::keyClicks(form->Lastname, QStringLiteral("x"));
+    leave();
+    EXPECT_EQ(mainWindow.layoutChanges, before + 1);
+    leave();
+    EXPECT_EQ(mainWindow.layoutChanges, before + 1);
+
+    QTest::keyClick(form->Lastname, Qt::Key_Escape);
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(mainWindow.layoutChanges, before + 1);
+}
+
+TEST_F(IndiFormTest, ClosingUneditedTellsNobody)
+{
+    TIndiForm* form = editor(paul);
+    const int before = mainWindow.layoutChanges;
+    QTest::keyClick(form->Lastname, Qt::Key_Escape);
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(mainWindow.layoutChanges, before);
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
 // A person who died before being born: both dates turn red and the research task about it
 // shows in the bar at the bottom; pictures in English and German.
 TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
