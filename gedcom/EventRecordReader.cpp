@@ -535,8 +535,9 @@ private:
             block->HASHfirstparents = entry;
         else
             block->Rare().HASHmoreparents.append(entry);
-        block->Rare().Asso.push_back(
+        TAssoTemp& implied = block->Rare().Asso.emplace_back(
             TAssoTemp{entry, e->code == evADOP ? QStringLiteral("ADOPTED") : QStringLiteral("BIRTH")});
+        implied.fromEvent = true;
     }
 
     // "ADOP HUSB" below an adoption's FAMC: only that parent adopted; the other parent's

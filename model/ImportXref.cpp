@@ -761,6 +761,11 @@ void TIndividual::XRef()
             if (!Marriages().contains(f))
                 Marriages().Add(f);
 
+    // What the person's FAMC lines say of a family (PEDI, _FREL, _MREL, STAT) holds over what
+    // an event's FAMC implies, wherever the event stands: the file is written with the FAMC
+    // lines first, and must read back as it was.
+    std::stable_partition(rare.Asso.begin(), rare.Asso.end(),
+                          [](const TAssoTemp& asso) { return asso.fromEvent; });
     for (TAssoTemp& asso : rare.Asso) {
         TRecord* target = recordOf(asso.HASHobject);
         if (!target) {

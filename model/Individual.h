@@ -39,6 +39,9 @@ struct TAssoTemp {
     bool alias = false; // an ALIA pointer, kept as a link of its own
     // The SOUR lines below the ASSO line; they follow the link it becomes.
     std::vector<std::unique_ptr<TSourceCit>> citations = {};
+    // The parent family an event names (FAMC below BIRT, CHR or ADOP): the relation it
+    // implies gives way to what the person's own FAMC lines say of that family.
+    bool fromEvent = false;
 };
 
 // A person's link to another person as the file gave it: an association (ASSO) with its

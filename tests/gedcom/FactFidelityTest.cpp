@@ -166,6 +166,30 @@ TEST_F(FactFidelityTest, PedigreeIsWrittenOnlyWhereTheFileGaveIt)
     expectLines(written, {"1 FAMC @F1@\n2 PEDI adopted", "1 FAMC @F1@\n2 PEDI birth"});
 }
 
+// A birth or adoption that names the family the person's FAMC line tells a relation of:
+// the FAMC line's word holds, whether the event stands before it (as in the file read) or
+// after it (as written).
+TEST_F(FactFidelityTest, TheFamcLinesRelationHoldsOverWhatAnEventOfThatFamilyImplies)
+{
+    readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 DATE 1861\n2 FAMC @F1@\n"
+                  "1 FAMC @F1@\n2 PEDI adopted\n"
+                  "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 FAMC @F1@\n2 PEDI foster\n1 CHR\n2 FAMC @F1@\n"
+                  "0 @I3@ INDI\n1 NAME Cy /Lee/\n1 FAMC @F1@\n2 PEDI birth\n1 ADOP\n2 FAMC @F1@\n"
+                  "0 @I4@ INDI\n1 NAME Di /Lee/\n1 BIRT\n2 FAMC @F1@\n"
+                  "0 @F1@ FAM\n1 CHIL @I1@\n1 CHIL @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n");
+    const TChildren& children = FAMtree->FAMilies->Items(0)->Children;
+    const struct {
+        int person;
+        TChildRelation relation;
+    } cases[] = {{0, csAdoptive}, {1, csFoster}, {2, csGenetic}, {3, csGenetic}};
+    for (const auto& c : cases) {
+        const int at = children.IndexOf(person(c.person));
+        ASSERT_GE(at, 0) << c.person;
+        EXPECT_EQ(children.frel(at), c.relation) << c.person;
+        EXPECT_EQ(children.mrel(at), c.relation) << c.person;
+    }
+}
+
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)
 {
     readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n"
