@@ -872,8 +872,14 @@ void TIndividual::XRef()
 void TIndividual::XREFpostfamily()
 {
     for (TFamily* f : ChildOfFamilies)
-        if (f->Children.IndexOf(this) < 0)
+        if (f->Children.IndexOf(this) < 0) {
             f->Children.Add(this, csUnknown, csUnknown);
+            // A child that only its own FAMC line names takes its place by date in a family
+            // of this file, like the children the family names: where the next reading of
+            // the saved file puts it.
+            if (f->xrec)
+                f->Children.SortByDate();
+        }
     for (int i = 0; i < FMarriages.count();) {
         TFamily* f = FMarriages.Items(i);
         if (!f || f->Husband == this || f->Wife == this) {

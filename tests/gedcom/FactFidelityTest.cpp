@@ -190,6 +190,21 @@ TEST_F(FactFidelityTest, TheFamcLinesRelationHoldsOverWhatAnEventOfThatFamilyImp
     }
 }
 
+// A child whose FAMC line names a family that does not list it joins the family by date,
+// as it does when the saved file, which lists it, is read.
+TEST_F(FactFidelityTest, AChildOnlyItsOwnFamcLineNamesTakesItsPlaceByDate)
+{
+    readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 DATE 1880\n1 FAMC @F1@\n"
+                  "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n2 DATE 1870\n1 FAMC @F1@\n"
+                  "0 @I3@ INDI\n1 NAME Cy /Lee/\n1 BIRT\n2 DATE 1890\n1 FAMC @F1@\n"
+                  "0 @F1@ FAM\n1 CHIL @I1@\n1 CHIL @I3@\n");
+    const TChildren& children = FAMtree->FAMilies->Items(0)->Children;
+    ASSERT_EQ(children.count(), 3);
+    EXPECT_EQ(children.Items(0), person(1));
+    EXPECT_EQ(children.Items(1), person(0));
+    EXPECT_EQ(children.Items(2), person(2));
+}
+
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)
 {
     readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n"
