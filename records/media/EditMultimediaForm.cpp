@@ -155,6 +155,7 @@ TEditMultimediaForm::TEditMultimediaForm(TMultimedia* medium, QAbstractItemView*
     buildControls();
     translate();
     resize(640, 480);
+    m_changesAtOpen = TreeChangeCount();
     setmmfile(medium);
 }
 
@@ -770,6 +771,7 @@ void TEditMultimediaForm::EditMediumExecute()
         return;
     // Programs and scripts named by a family file are never started.
     OpenAddress(GetFilename());
+    m_fileOpenedOutside = true;
 }
 
 void TEditMultimediaForm::ShowMetadataExecute()
@@ -1155,9 +1157,12 @@ void TEditMultimediaForm::release(bool notify)
     TMultimedia* medium = std::exchange(curmm, nullptr);
     // No step of the viewer accepts a medium made for it: closing the viewer does, so that
     // the media lists show it from now on.
-    if (medium && medium->xref_id == QByteArrayLiteral("@TEMPORARY@"))
+    const bool accepted = medium && medium->xref_id == QByteArrayLiteral("@TEMPORARY@");
+    if (accepted)
         medium->xref_id.clear();
-    if (medium && notify) {
+    // A medium only looked at changes nothing: the media lists are not filled again.
+    const bool changed = accepted || m_fileOpenedOutside || TreeChangeCount() != m_changesAtOpen;
+    if (medium && notify && changed) {
         AnnounceMediumChanged(medium);
         if (MainWindowPort* port = mainWindowPort())
             port->EnableMenus(false);

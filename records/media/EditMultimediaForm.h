@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -195,6 +196,10 @@ private:
     QPoint m_downScroll;
     bool m_released = false;
     bool m_placed = false;
+    // TreeChangeCount() when the viewer opened, and whether a medium's file went to another
+    // program (which may have changed it): closing tells the other windows only then.
+    std::uint64_t m_changesAtOpen = 0;
+    bool m_fileOpenedOutside = false;
 };
 
 } // namespace tuvo

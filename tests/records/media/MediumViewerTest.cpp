@@ -462,6 +462,28 @@ TEST_F(MediumViewerTest, TypedTitleIsStoredAndMarksTheTree)
 
     viewer->TitleEdit->clear();
     EXPECT_EQ(viewer->TitleEdit->placeholderText(), QStringLiteral("no title"));
+    // Closed after the edit, the viewer tells the media lists.
+    QTest::mouseClick(viewer->OKButton, Qt::LeftButton);
+    EXPECT_EQ(mainWindow.mediaChanged, std::vector<TMultimedia*>{m});
+}
+
+// A medium only looked at (zoomed, closed with OK or Escape) leaves the tree unmarked and the
+// media lists as they are.
+TEST_F(MediumViewerTest, AMediumOnlyLookedAtChangesNothing)
+{
+    TMultimedia* m = medium(writePicture("look.png", {60, 40}), "PNG", QStringLiteral("Look"));
+    TreeUntouch();
+    for (const bool escape : {false, true}) {
+        QPointer<TEditMultimediaForm> viewer = open(m);
+        QTest::keySequence(viewer, QKeySequence::ZoomIn);
+        if (escape)
+            QTest::keyClick(viewer, Qt::Key_Escape);
+        else
+            QTest::mouseClick(viewer->OKButton, Qt::LeftButton);
+        QTRY_VERIFY(!viewer);
+    }
+    EXPECT_TRUE(mainWindow.mediaChanged.empty());
+    EXPECT_FALSE(FAMtree->Touched());
 }
 
 TEST_F(MediumViewerTest, OpensDocumentsOnlyAsTheAddressOpenerAllows)
