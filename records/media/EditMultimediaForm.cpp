@@ -1160,13 +1160,14 @@ void TEditMultimediaForm::release(bool notify)
     const bool accepted = medium && medium->xref_id == QByteArrayLiteral("@TEMPORARY@");
     if (accepted)
         medium->xref_id.clear();
-    // A medium only looked at changes nothing: the media lists are not filled again.
-    const bool changed = accepted || m_fileOpenedOutside || TreeChangeCount() != m_changesAtOpen;
-    if (medium && notify && changed) {
+    if (!medium || !notify)
+        return;
+    // A medium only looked at changes nothing: the media lists are not filled again. The
+    // commands follow the viewer's going in any case (its ribbon tab goes with it).
+    if (accepted || m_fileOpenedOutside || TreeChangeCount() != m_changesAtOpen)
         AnnounceMediumChanged(medium);
-        if (MainWindowPort* port = mainWindowPort())
-            port->EnableMenus(false);
-    }
+    if (MainWindowPort* port = mainWindowPort())
+        port->EnableMenus(false);
 }
 
 void TEditMultimediaForm::recordRemoved(const void* record)

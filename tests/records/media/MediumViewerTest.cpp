@@ -476,11 +476,14 @@ TEST_F(MediumViewerTest, AMediumOnlyLookedAtChangesNothing)
     for (const bool escape : {false, true}) {
         QPointer<TEditMultimediaForm> viewer = open(m);
         QTest::keySequence(viewer, QKeySequence::ZoomIn);
+        const int menusBefore = mainWindow.enableMenus;
         if (escape)
             QTest::keyClick(viewer, Qt::Key_Escape);
         else
             QTest::mouseClick(viewer->OKButton, Qt::LeftButton);
         QTRY_VERIFY(!viewer);
+        // The commands still follow the viewer's going (its ribbon tab goes).
+        EXPECT_GT(mainWindow.enableMenus, menusBefore);
     }
     EXPECT_TRUE(mainWindow.mediaChanged.empty());
     EXPECT_FALSE(FAMtree->Touched());
