@@ -890,11 +890,12 @@ void TIndividual::XREFpostfamily()
         // her own partnership does not become its husband.
         TIndividual** first = Fsex == female ? &f->Wife : &f->Husband;
         TIndividual** second = Fsex == female ? &f->Husband : &f->Wife;
-        if (!*first) {
-            *first = this;
-            ++i;
-        } else if (!*second) {
-            *second = this;
+        if (!*first || !*second) {
+            (*first ? *second : *first) = this;
+            // The slots of a family of this file are set right by sex, as where the family
+            // names both partners itself (the next reading of the saved file does).
+            if (f->xrec)
+                f->Check();
             ++i;
         } else {
             LogImportProblem(QStringLiteral("Could not add ") + personLabel(this)

@@ -205,6 +205,18 @@ TEST_F(FactFidelityTest, AChildOnlyItsOwnFamcLineNamesTakesItsPlaceByDate)
     EXPECT_EQ(children.Items(2), person(2));
 }
 
+// A man whose FAMS line names a family that gives another partner of no known sex as its
+// husband takes the husband's place, as he does when the saved file, which names both, is read.
+TEST_F(FactFidelityTest, APartnerOnlyHisOwnFamsLineNamesTakesTheSlotOfHisSex)
+{
+    readWriteRead("0 @I1@ INDI\n1 NAME Kim /Lee/\n"
+                  "0 @I2@ INDI\n1 NAME Veit /Bach/\n1 SEX M\n1 FAMS @F1@\n"
+                  "0 @F1@ FAM\n1 HUSB @I1@\n");
+    const TFamily* family = FAMtree->FAMilies->Items(0);
+    EXPECT_EQ(family->Husband, person(1));
+    EXPECT_EQ(family->Wife, person(0));
+}
+
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)
 {
     readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n"
