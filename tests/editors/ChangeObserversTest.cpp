@@ -117,14 +117,7 @@ TEST_F(ChangeObserversTest, AnEditInThePersonEditorShowsAtOnceInTheIndexAndTheCh
     // Typed into the editor and left for another window: the index and the chart show it.
     replaceText(form->Lastname, QStringLiteral("Lindqvist"));
     ASSERT_EQ(form->Lastname->text(), QStringLiteral("Lindqvist"));
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QTRY_VERIFY(!form->isActiveWindow());
-    // The offscreen platform may have moved the activation away before: the editor hears
-    // that it lost it, as on a screen.
-    QEvent deactivated(QEvent::ActivationChange);
-    QApplication::sendEvent(form, &deactivated);
+    activateAnotherWindow(form);
     EXPECT_EQ(karl->GetLastName(), QStringLiteral("Lindqvist"));
     EXPECT_EQ(rows(names->Listbox), (QStringList{"Berger", "Lindqvist"}));
     EXPECT_TRUE(chartText().contains(QStringLiteral("Lindqvist")));

@@ -14,6 +14,7 @@
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -85,6 +86,17 @@ protected:
     }
     // Leaves a field the way a user does, by Tab.
     static void leave(QWidget* field) { QTest::keyClick(field, Qt::Key_Tab); }
+    // Another window takes the activation from the window. The offscreen platform may have
+    // moved the activation away before: the window hears that it lost it, as on a screen.
+    static void activateAnotherWindow(QWidget* window)
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!window->isActiveWindow());
+        QEvent deactivated(QEvent::ActivationChange);
+        QApplication::sendEvent(window, &deactivated);
+    }
 
     WindowRegistry windows;
     RecordingMainWindow mainWindow;

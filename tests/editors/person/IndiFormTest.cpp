@@ -627,12 +627,7 @@ TEST_F(IndiFormTest, LeavingTheWindowUneditedTellsNobody)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     const int before = mainWindow.layoutChanges;
     const auto leave = [&] {
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QTRY_VERIFY(!form->isActiveWindow());
-        QEvent deactivated(QEvent::ActivationChange);
-        QApplication::sendEvent(form, &deactivated);
+        activateAnotherWindow(form);
         form->activateWindow();
     };
     leave();
