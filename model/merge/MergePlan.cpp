@@ -166,7 +166,8 @@ private:
             task.firstname = QString::fromUtf8(name->Firstname());
         if (name->Lastname() != surname)
             task.lastname = QString::fromUtf8(name->Lastname());
-        task.text = getLNG(kTextAddName) + QStringLiteral(": ") + NameToPlain(task.firstname) + u' ' + task.lastname;
+        task.text =
+            getLNG(kTextAddName) + QStringLiteral(": ") + NameToPlain(task.firstname) + u' ' + task.lastname;
     }
 
     void associations()
