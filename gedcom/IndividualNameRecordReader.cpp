@@ -281,6 +281,7 @@ void IndividualReader::nameLineNAME(QStringView value)
     kept.truncate(0);
     kept += value;
     TName* made = nullptr;
+    mainNameGeneralByDefault = false;
     if (value.startsWith(QLatin1String("a.k.a. ")))
         made = p->NameAdd(namAlias, value.mid(7));
     else if (value.startsWith(QLatin1String("marr. ")))
@@ -291,7 +292,11 @@ void IndividualReader::nameLineNAME(QStringView value)
         p->SetNameFast(value, &f.surnamePool());
         made = p->NameGet(0);
     } else {
-        made = p->NameAdd(namAlias, value);
+        // A further name is an alias unless its TYPE says otherwise. This program writes a
+        // TYPE for every kind of name but the general one: in its own files a further name
+        // without one is a general name.
+        mainNameGeneralByDefault = ProducerIsThisProgram(f);
+        made = p->NameAdd(mainNameGeneralByDefault ? namUnspecified : namAlias, value);
     }
     keepTextIfAmbiguous(made, value);
     mainName = made;
@@ -397,6 +402,7 @@ void IndividualReader::nameLinePiece(TAGs tag, TAGs parent, QStringView value)
         const QString gedName = tag == tagNPFX   ? value.toString() + QLatin1String("//")
                                 : tag == tagNSFX ? QLatin1String("//") + value.toString()
                                                  : surnameOnly(value);
+        mainNameGeneralByDefault = false;
         mainName = p->NameAdd(namUnspecified, gedName);
         return;
     }
@@ -446,9 +452,14 @@ void IndividualReader::nameLineTYPE(TAGs parent, QStringView value)
             mainName->FCode = namMarried;
         else if (word == QLatin1String("called"))
             mainName->FCode = namCalled;
-        else if (!word.isEmpty())
-            // A type without a code of its own ("maiden", "birth", ...) is kept as its word.
+        else if (!word.isEmpty()) {
+            // A type without a code of its own ("maiden", "birth", ...) is kept as its word,
+            // and leaves a further name an alias, as in any other file.
             mainName->NeedRare().FType = word.toUtf8();
+            if (mainNameGeneralByDefault)
+                mainName->FCode = namAlias;
+        }
+        mainNameGeneralByDefault = false;
     } else if (parent == tagROMN && romanName) {
         if (word == QLatin1String("pinyin"))
             romanName->FCode = romanPinyin;
@@ -486,6 +497,7 @@ void IndividualReader::nameLineSECG(QStringView value)
 
 void IndividualReader::nameFromPath(const QString& value, const char* noteText)
 {
+    mainNameGeneralByDefault = false;
     mainName = p->NameAdd(namUnspecified, value);
     auto* note = new TNote();
     note->Text << QLatin1String(noteText);

@@ -141,6 +141,9 @@ private:
 
     // Name state.
     TName* mainName = nullptr;
+    // The main name is a further name of this program's file that is general because no
+    // TYPE said otherwise (yet).
+    bool mainNameGeneralByDefault = false;
     TName* romanName = nullptr;
     TName* phoneticName = nullptr;
     QByteArray givenValue; // as stored: mostly shares the given names it equals

@@ -1,5 +1,7 @@
 #include "gedcom/RecordReaderSupport.h"
 
+#include "gedcom/GedcomWriter.h"
+
 #include "model/FamTree.h"
 #include "model/Note.h"
 #include "model/Record.h"
@@ -91,6 +93,13 @@ bool RestrictionFromText(QStringView value, TRestrictionNotice& restriction)
     else
         return false;
     return true;
+}
+
+bool ProducerIsThisProgram(TGedcomReader& f)
+{
+    const QString& id = f.producerId();
+    return id.startsWith(GEDCOMAPPID)
+           && (id.size() == GEDCOMAPPID.size() || id.at(GEDCOMAPPID.size()) == QLatin1Char('-'));
 }
 
 } // namespace tuvo

@@ -102,6 +102,8 @@ inline bool ProducerIs(TGedcomReader& f, const char* text)
 {
     return f.producerId() == QLatin1String(text);
 }
+// Whether this program wrote the file (its producer id is ours, with any version).
+bool ProducerIsThisProgram(TGedcomReader& f);
 
 // A RESN value (confidential, locked, privacy; any case): true and the restriction, or
 // false for any other value (the restriction is left as it was).

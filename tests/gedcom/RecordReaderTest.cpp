@@ -105,6 +105,10 @@ const ReaderCase kReaderCases[] = {
      {"INDI#1.NAME#1 GIVN: John"}, {"INDI#1.NAME#2"}, {}},
     {"a second NAME is an alias", nullptr, "0 @I1@ INDI\n1 NAME John /Smith/\n1 NAME Jack /Smith/\n2 TYPE birth\n",
      {"INDI#1.NAME#2 GIVN: Jack", "INDI#1.NAME#2 CODE: 1"}, {}, {}},
+    {"in this program's file a second NAME is a general name", "0 HEAD\n1 SOUR TUVO\n2 VERS 1.0\n1 CHAR UTF-8\n",
+     "0 @I1@ INDI\n1 NAME John /Smith/\n1 NAME Jack /Smith/\n2 GIVN Jack\n1 NAME Jo /Smith/\n2 TYPE birth\n"
+     "1 NAME J. /Smith/\n2 TYPE aka\n",
+     {"INDI#1.NAME#2 CODE: 4", "INDI#1.NAME#3 CODE: 1", "INDI#1.NAME#4 CODE: 1"}, {}, {}},
     {"TYPE married changes the code", nullptr, "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NAME Anna /Kurz/\n2 TYPE married\n",
      {"INDI#1.NAME#2 CODE: 2"}, {}, {}},
     {"NPFX cut from the given names", nullptr, "0 @I1@ INDI\n1 NAME Dr. Hans /Meyer/\n2 NPFX Dr.\n",

@@ -4,11 +4,13 @@
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
+#include "model/Name.h"
 #include "model/Note.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "tests/gedcom/GedcomWriteFixture.h"
+#include "tests/model/TreeFixtures.h"
 #include "tests/support/GedcomDateGrammar.h"
 #include "tests/support/TestSupport.h"
 
@@ -74,6 +76,29 @@ TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
+}
+
+// A person's further names keep their kinds when the file is saved and opened again; a
+// general name has no TYPE line to say so.
+TEST_F(GedcomRoundTripTest, EveryKindOfAFurtherNameComesBack)
+{
+    NewFamTree();
+    TIndividual* person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
+    const TNameCode further[] = {namUnspecified, namAlias, namMarried, namCalled, namWrittenVersion, namUnspecified};
+    for (const TNameCode code : further)
+        person->NameAdd(code, QStringLiteral("Ann /Holm/"));
+    TGedcomWriteOptions options;
+    options.filename = test::freshFolder(QStringLiteral("names")) + QStringLiteral("/names.ged");
+    WRITEgedcomFile(options);
+    const TRoundTripResult r =
+        GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("names2")));
+    EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 1);
+    const TIndividual* read = FAMtree->INDIviduals->Items(0);
+    ASSERT_EQ(read->NameCount(), 1 + int(std::size(further)));
+    EXPECT_EQ(read->NameGet(0)->FCode, namUnspecified);
+    for (std::size_t i = 0; i < std::size(further); ++i)
+        EXPECT_EQ(read->NameGet(int(i) + 1)->FCode, further[i]) << i;
 }
 
 TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
