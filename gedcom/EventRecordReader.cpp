@@ -382,7 +382,7 @@ private:
             unknown();
     }
 
-    void eventLineTEMP(TAGs) { e->SetTemple(f.rawValueBytes()); }
+    void eventLineTEMP(TAGs) { e->SetTemple(f.value().toUtf8()); }
 
     void eventLineTYPE(TAGs parent)
     {

@@ -70,7 +70,7 @@ struct TEventRareDetails {
     // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
     QString FDescriptor;
     QString FAgency;
-    QByteArray temple;
+    QByteArray temple; // the LDS temple code, in UTF-8
     // Coordinates the file gave this event that differ from those of its place record
     // (two events at one place name, each with its own map position); -1000 = none.
     double FLatitude = -1000.0;

@@ -362,7 +362,7 @@ private:
         age(path, "WIFE.AGE", e->WifeAge());
         fact(path, "AGNC", e->Agency());
         fact(path, "CAUS", e->Cause());
-        fact(path, "TEMP", QString::fromLatin1(e->temple()));
+        fact(path, "TEMP", QString::fromUtf8(e->temple()));
         address(path, e->address());
         fact(path, "FAMC", familyKey(e->Family()));
         if (e->witnessed()) {

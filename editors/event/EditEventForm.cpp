@@ -466,7 +466,7 @@ void TEditEventForm::FillFields()
     WebURL->setText(address ? address->WebURL.value(0) : QString());
     Address->setPlainText(address ? address->postal.join(u'\n') : QString());
 
-    const QString temple = QString::fromLatin1(e->temple());
+    const QString temple = QString::fromUtf8(e->temple());
     if (temple.isEmpty()) {
         LDSTemple->setCurrentIndex(-1);
     } else {
@@ -788,7 +788,7 @@ void TEditEventForm::SaveData(bool createifempty)
         QByteArray temple;
         if (LDSTemple->currentIndex() >= 0) {
             const QVariant abbr = LDSTemple->currentData(kTempleAbbrRole);
-            temple = (abbr.isValid() ? abbr.toString() : LDSTemple->currentText()).toLatin1();
+            temple = (abbr.isValid() ? abbr.toString() : LDSTemple->currentText()).toUtf8();
         }
         if (temple != e->temple()) {
             e->SetTemple(temple);

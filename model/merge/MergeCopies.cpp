@@ -308,8 +308,8 @@ bool CompleteEvent(TEvent* kept, TEvent* merged, TRecordWithEvents* keptOwner, Q
         if (apply)
             set(mergedValue);
     };
-    text(QString::fromLatin1(merged->temple()), QString::fromLatin1(kept->temple()),
-         [&](const QString& v) { kept->SetTemple(v.toLatin1()); });
+    text(QString::fromUtf8(merged->temple()), QString::fromUtf8(kept->temple()),
+         [&](const QString& v) { kept->SetTemple(v.toUtf8()); });
     text(merged->Descriptor(), kept->Descriptor(), [&](const QString& v) { kept->SetDescriptor(v); });
     if (merged->latitude() != -1000.0 && kept->latitude() == -1000.0 && kept->longitude() == -1000.0) {
         changed = true;

@@ -217,6 +217,20 @@ TEST_F(FactFidelityTest, APartnerOnlyHisOwnFamsLineNamesTakesTheSlotOfHisSex)
     EXPECT_EQ(family->Wife, person(0));
 }
 
+// A temple code is text of the file's character set like any other value: an ANSI file's
+// accented letter is still that letter after a save in UTF-8.
+TEST_F(FactFidelityTest, ATempleCodeKeepsItsLettersInAnyCharacterSet)
+{
+    readFresh("0 HEAD\n1 SOUR OTHER\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BAPL\n2 TEMP M\xc9XIC\n0 TRLR\n");
+    const TEvent* ordinance = person(0)->FindPrimary(evBAPL);
+    ASSERT_NE(ordinance, nullptr);
+    EXPECT_EQ(QString::fromUtf8(ordinance->temple()), QStringLiteral("M\u00c9XIC"));
+    const QByteArray written = writeTree();
+    expectLines(written, {"2 TEMP M\xc3\x89XIC"});
+    readFresh(written);
+    EXPECT_EQ(QString::fromUtf8(person(0)->FindPrimary(evBAPL)->temple()), QStringLiteral("M\u00c9XIC"));
+}
+
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)
 {
     readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n"
