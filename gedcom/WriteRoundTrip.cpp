@@ -22,7 +22,7 @@ struct NotKept {
 };
 const NotKept kNotKept[] = {
     {R"(^(?!INDI#\d+ )\S+ CHAN: )", "change stamps are written for persons only"},
-    {R"( AGE: \(empty\)$)", "an age without years, months or days is not written"},
+    {R"([ .]AGE: \(empty\)$)", "an age without years, months or days is not written"},
     {R"(^tree SUBMITTERS: )", "only the file's submitter is written"},
 };
 
@@ -55,13 +55,15 @@ bool callNameInsideWords(QStringView given)
 }
 
 // The path prefixes ("SUBM#2", "INDI#3.NAME#1 ") of the lines that the cases above
-// describe as a whole: submitters other than the file's, names with such call names, and
-// the stand-in submitter ("NAME unknown") a tree without submitter is written with, which
-// comes back as a submitter.
+// describe as a whole: submitters other than the file's, names with such call names, the
+// stand-in submitter ("NAME unknown") a tree without submitter is written with, which
+// comes back as a submitter, and who adopted, which is written below the adoption's family
+// link: without a family it has no place.
 QStringList pathsNotKept(const QStringList& dump)
 {
     static const QRegularExpression submitterLine(QStringLiteral(R"(^(SUBM#\d+)(?:[ .]|$))"));
     static const QRegularExpression givenLine(QStringLiteral(R"(^(\S+) GIVN: (.*)$)"));
+    static const QRegularExpression adoptedByLine(QStringLiteral(R"(^(\S+) ADOPTED BY: )"));
     QString fileSubmitter;
     QHash<QString, QStringList> submitterFields;
     for (const QString& line : dump) {
@@ -85,6 +87,11 @@ QStringList pathsNotKept(const QStringList& dump)
                 paths.append(m.captured(1));
         } else if (const auto g = givenLine.match(line); g.hasMatch() && callNameInsideWords(g.captured(2))) {
             paths.append(g.captured(1) + u' ');
+        } else if (const auto a = adoptedByLine.match(line); a.hasMatch()) {
+            const QString familyLink = a.captured(1) + QStringLiteral(" FAMC: ");
+            const auto linked = [&](const QString& other) { return other.startsWith(familyLink); };
+            if (std::none_of(dump.begin(), dump.end(), linked))
+                paths.append(a.captured(1) + QStringLiteral(" ADOPTED BY:"));
         }
     }
     return paths;

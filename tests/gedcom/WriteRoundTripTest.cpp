@@ -247,7 +247,11 @@ TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
         QStringLiteral("INDI#1.NAME#1 GIVN: Louis_IV of_Hesse"),
         QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),
         QStringLiteral("INDI#1.EVEN#1 AGE: (empty)"),
+        QStringLiteral("INDI#1.EVEN#2 ADOPTED BY: 3"),
+        QStringLiteral("INDI#1.EVEN#3 ADOPTED BY: 1"),
+        QStringLiteral("INDI#1.EVEN#3 FAMC: FAM#1"),
         QStringLiteral("FAM#1 CHAN: 45000.5"),
+        QStringLiteral("FAM#1.EVEN#1 HUSB.AGE: (empty)"),
         QStringLiteral("SUBM#1 NAME: Ann"),
         QStringLiteral("SUBM#2"),
         QStringLiteral("SUBM#2 NAME: Other"),
@@ -256,6 +260,7 @@ TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
               (QStringList{QStringLiteral("tree SUBM: SUBM#1"), QStringLiteral("INDI#1 UID: 00"),
                            QStringLiteral("INDI#1 RIN: 7"), QStringLiteral("INDI#1 CHAN: 45000.5"),
                            QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),
+                           QStringLiteral("INDI#1.EVEN#3 ADOPTED BY: 1"), QStringLiteral("INDI#1.EVEN#3 FAMC: FAM#1"),
                            QStringLiteral("SUBM#1 NAME: Ann")}));
 }
 
