@@ -6,6 +6,7 @@
 #include "chartwindow/condition/CodeEditorDlg.h"
 #include "controls/FontScaling.h"
 #include "controls/IconSet.h"
+#include "controls/MenuTextButton.h"
 #include "controls/Office2007menu.h"
 #include "controls/WexoListBox.h"
 #include "layout/fonts/SymbolFontMap.h"
@@ -233,12 +234,10 @@ TGraphContentForm::TGraphContentForm(QWidget* parent) : QDialog(parent)
     ContentEditButton = tool(20);
     ContentMoveDown = tool(53);
     RemoveButton = tool(233);
-    PrefixButton = new QToolButton(this);
-    SuffixButton = new QToolButton(this);
-    for (QToolButton* button : {PrefixButton, SuffixButton}) {
+    PrefixButton = new TMenuTextButton(this);
+    SuffixButton = new TMenuTextButton(this);
+    for (QToolButton* button : {PrefixButton, SuffixButton})
         button->setPopupMode(QToolButton::InstantPopup);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
     LabelSizeSetup = new QLabel(this);
     WidthSetup = new QSpinBox(this);
     HeightSetup = new QSpinBox(this);

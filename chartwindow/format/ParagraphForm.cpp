@@ -2,6 +2,7 @@
 
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/format/FormatMenus.h"
+#include "controls/MenuTextButton.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 
@@ -129,10 +130,9 @@ TFormatParagraphForm::TFormatParagraphForm(TGraphForm& window, QWidget* parent)
     auto* indentRow = new QHBoxLayout;
     top->addLayout(indentRow);
     indentRow->addWidget(new QLabel(getLNG(1954), this));
-    IndentButton = new QToolButton(this);
+    IndentButton = new TMenuTextButton(this);
     IndentButton->setObjectName(QStringLiteral("IndentButton"));
     IndentButton->setPopupMode(QToolButton::InstantPopup);
-    IndentButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QMenu* menu = NewFormatMenu(IndentButton, false);
     const std::pair<int, TIndentKind> kinds[] = {
         {1957, TIndentKind::None}, {1958, TIndentKind::Hanging}, {1959, TIndentKind::FirstLine}};

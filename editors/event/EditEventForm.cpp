@@ -1,6 +1,7 @@
 #include "editors/event/EditEventForm.h"
 
 #include "controls/IconSet.h"
+#include "controls/MenuTextButton.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
@@ -284,8 +285,7 @@ TEditEventForm::TAgeRow TEditEventForm::buildAgeRow(int row)
     r.row = new QWidget(this);
     auto* layout = new QHBoxLayout(r.row);
     layout->setContentsMargins(0, 0, 0, 0);
-    r.label = new QToolButton(this);
-    r.label->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    r.label = new TMenuTextButton(this);
     r.label->setPopupMode(QToolButton::InstantPopup);
     r.label->setArrowType(Qt::NoArrow);
     QLineEdit** fields[3] = {&r.years, &r.months, &r.days};

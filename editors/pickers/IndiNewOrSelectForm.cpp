@@ -3,6 +3,7 @@
 #include "chartwindow/condition/ConditionCodeEdit.h"
 #include "chartwindow/condition/ConditionEditorFrame.h"
 #include "controls/HtmlRows.h"
+#include "controls/MenuTextButton.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/PanelHeading.h"
@@ -268,11 +269,10 @@ void TIndiNewOrSelectForm::buildSelectPanel()
     SetTag(SelectButton, kTextSelect);
     SelectButton->setEnabled(false);
     connect(SelectButton, &QPushButton::clicked, this, &TIndiNewOrSelectForm::SelectClick);
-    MarkButton = new QToolButton(listArea);
+    MarkButton = new TMenuTextButton(listArea);
     MarkButton->setObjectName(QStringLiteral("MarkButton"));
     SetTag(MarkButton, kTextMark);
     MarkButton->setPopupMode(QToolButton::InstantPopup);
-    MarkButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     MarkMenu = new QMenu(MarkButton);
     MarkMenu->setObjectName(QStringLiteral("MarkMenu"));
     for (int i = 0; i < int(std::size(kMarkTexts)); ++i) {

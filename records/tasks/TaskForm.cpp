@@ -1,5 +1,6 @@
 #include "records/tasks/TaskForm.h"
 
+#include "controls/MenuTextButton.h"
 #include "controls/ProgramImages.h"
 #include "editors/PanelHeading.h"
 #include "model/FamTree.h"
@@ -364,10 +365,9 @@ TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     EditTask = MakeListButton(this, "EditTask");
     DeleteTask = MakeListButton(this, "DeleteTask");
     OrderbyLabel = new QLabel(this);
-    OrderBy = new QToolButton(this);
+    OrderBy = new TMenuTextButton(this);
     OrderBy->setObjectName(QStringLiteral("OrderBy"));
     OrderBy->setPopupMode(QToolButton::InstantPopup);
-    OrderBy->setToolButtonStyle(Qt::ToolButtonTextOnly);
     OrderBy->setAutoRaise(true);
     OrderMenu = new QMenu(OrderBy);
     OrderBy->setMenu(OrderMenu);
