@@ -201,14 +201,16 @@ void MakeRepositoriesUnique()
         repositories.list = std::move(remaining);
     }
 
-    // Distinct names for what remains of each group.
+    // Distinct names for what remains of each group (nameless ones without a blank in front,
+    // which reading the name again would drop).
     for (const QString& name : names) {
         const std::vector<TRepository*> group = byName[name];
+        const QString stem = name.isEmpty() ? QString() : name + u' ';
         int number = 2;
         for (size_t i = 1; i < group.size(); ++i) {
             QString newName;
             do {
-                newName = name + QLatin1String(" (") + QString::number(number++) + QLatin1Char(')');
+                newName = stem + u'(' + QString::number(number++) + u')';
             } while (byName.count(newName));
             group[i]->name = newName;
             byName[newName] = {group[i]};

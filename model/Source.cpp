@@ -185,14 +185,23 @@ void TSource::XRef()
     const auto holder = [this] { return QStringLiteral("source ") + Name(); };
     if (xrec->HASHrepository)
         Repository = ResolveRepositoryEntry(xrec->HASHrepository, holder);
-    // Call numbers are written below the source's repository: without one (also when the
-    // file's link names no record) an empty repository keeps them from being lost on saving.
-    if (CallNumberCount() > 0 && !Repository)
+    // Call numbers and the notes of a holding are written below its repository: without one
+    // (also when the file's link names no record) an empty repository keeps them from being
+    // lost on saving.
+    const auto held = [](const std::unique_ptr<TSourceCallNumbers>& numbers) {
+        return numbers && !numbers->empty();
+    };
+    if (held(CallNumbers) && !Repository)
         Repository = new TRepository();
     if (MoreRepositories)
-        for (size_t i = 0; i < MoreRepositories->size() && i < xrec->HASHmorerepositories.size(); ++i)
-            if (pStringHashTableEntry entry = xrec->HASHmorerepositories[i])
-                (*MoreRepositories)[i].repository = ResolveRepositoryEntry(entry, holder);
+        for (size_t i = 0; i < MoreRepositories->size(); ++i) {
+            TSourceRepositoryLink& link = (*MoreRepositories)[i];
+            if (i < xrec->HASHmorerepositories.size())
+                if (pStringHashTableEntry entry = xrec->HASHmorerepositories[i])
+                    link.repository = ResolveRepositoryEntry(entry, holder);
+            if (held(link.CallNumbers) && !link.repository)
+                link.repository = new TRepository();
+        }
     AttachNoteEntries(*this, xrec->HASHnotes, holder);
     AttachMediumEntries(*this, xrec->HASHmultimedias, holder);
     if (Abbr.isEmpty() && !title.isEmpty())

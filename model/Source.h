@@ -47,6 +47,7 @@ public:
     int count() const { return int(items.size()); }
     TSourceCallNumber* Items(int i) const { return i >= 0 && i < count() ? items[size_t(i)].get() : nullptr; }
     void Add(std::unique_ptr<TSourceCallNumber> item) { items.push_back(std::move(item)); }
+    bool empty() const { return items.empty() && notes.empty(); }
 
     std::vector<std::unique_ptr<TSourceCallNumber>> items;
     // The notes written about this holding of the source (not about the repository), each

@@ -231,6 +231,16 @@ TEST_F(FactFidelityTest, ATempleCodeKeepsItsLettersInAnyCharacterSet)
     EXPECT_EQ(QString::fromUtf8(person(0)->FindPrimary(evBAPL)->temple()), QStringLiteral("M\u00c9XIC"));
 }
 
+// The call numbers and notes of a source's holdings stay when the file lacks the repository
+// records the links name.
+TEST_F(FactFidelityTest, AHoldingOfAMissingRepositoryKeepsItsNotesAndCallNumbers)
+{
+    const QByteArray written = readWriteRead("0 @S1@ SOUR\n1 TITL Church book\n"
+                                             "1 REPO @R8@\n2 NOTE Shelf by the window\n"
+                                             "1 REPO @R9@\n2 CALN 12/4\n2 NOTE Second copy\n");
+    expectLines(written, {"2 NOTE Shelf by the window", "2 CALN 12/4", "2 NOTE Second copy"});
+}
+
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)
 {
     readWriteRead("0 @I1@ INDI\n1 NAME Ann /Lee/\n"
