@@ -699,7 +699,9 @@ private:
             return;
         e->eventtype = (getLNG(9100 + code) + QLatin1Char(' ') + e->eventtype).trimmed();
         e->code = evEVEN;
-        e->typeIsLineValue = false; // the kind's name now leads the text: it is a TYPE
+        // The kind's name now leads the text: it is a TYPE, unless it has more than one line,
+        // which only the event line's value keeps (on CONT lines).
+        e->typeIsLineValue = e->eventtype.text().contains(QLatin1Char('\n'));
     }
 
     TGedcomReader& f;

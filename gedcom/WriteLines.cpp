@@ -6,6 +6,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tuvo {
@@ -30,6 +31,24 @@ bool mayNotCutAt(QStringView text, qsizetype pos)
     if (c.unicode() < 0x300)
         return false;
     return true; // leave the rest (marks, joiners, Hangul, emoji) to the boundary finder
+}
+
+// A line break inside a line's text would end the line there and leave the rest of the
+// text as a line without level, which breaks the file: values that may hold line breaks are
+// written on CONT lines, and any other text has its line breaks written as blanks.
+bool isLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Text already in the file's bytes with its line breaks made blanks; nearly every text has
+// none, which two quick searches tell.
+char* blankLineBreaks(char* from, char* to)
+{
+    const auto size = size_t(to - from);
+    if (std::memchr(from, '\n', size) || std::memchr(from, '\r', size))
+        std::replace_if(from, to, isLineBreak, ' ');
+    return to;
 }
 
 } // namespace
@@ -230,11 +249,12 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
     while (p < end) {
-        // Four ASCII units at a time: most texts are nothing else.
+        // Four ASCII units at a time: most texts are nothing else. Units below a blank (a
+        // line break among them) go one at a time below; the test may send others along.
         while (end - p >= 4) {
             std::uint64_t units;
             std::memcpy(&units, p, sizeof units);
-            if (units & 0xFF80FF80FF80FF80ULL)
+            if ((units & 0xFF80FF80FF80FF80ULL) || ((units - 0x0020002000200020ULL) & 0x8000800080008000ULL))
                 break;
             out[0] = char(p[0]);
             out[1] = char(p[1]);
@@ -247,7 +267,7 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
             break;
         const char16_t c = *p;
         if (c < 0x80) {
-            *out++ = char(c);
+            *out++ = isLineBreak(char(c)) ? ' ' : char(c);
         } else if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
             *out++ = char(0x80 | (c & 0x3F));
@@ -258,6 +278,7 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
         } else {
             const QByteArray rest = QStringView(p, end - p).toUtf8();
             std::memcpy(out, rest.constData(), size_t(rest.size()));
+            blankLineBreaks(out, out + rest.size());
             return out + rest.size();
         }
         ++p;
@@ -277,7 +298,9 @@ void TGedcomOutput::putText(QStringView s)
     if (!encodeWriteText(code_, s, encoded))
         lineUnencodable_ = true;
     reserve(encoded.size());
-    std::memcpy(buf_.get() + used_, encoded.constData(), size_t(encoded.size()));
+    char* const at = buf_.get() + used_;
+    std::memcpy(at, encoded.constData(), size_t(encoded.size()));
+    blankLineBreaks(at, at + encoded.size());
     used_ += size_t(encoded.size());
 }
 
@@ -290,7 +313,9 @@ void TGedcomOutput::putUtf8(QByteArrayView s)
         return;
     }
     reserve(s.size());
-    std::memcpy(buf_.get() + used_, s.data(), size_t(s.size()));
+    char* const at = buf_.get() + used_;
+    std::memcpy(at, s.data(), size_t(s.size()));
+    blankLineBreaks(at, at + s.size());
     used_ += size_t(s.size());
 }
 
@@ -336,7 +361,7 @@ void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArray
 void TGedcomOutput::bytesLine(int indent, QLatin1StringView tag, QByteArrayView value, bool ascii)
 {
     if (char* out = beginPlainLine(indent, tag, value.size())) {
-        endPlainLine(put(out, value.data(), value.size()));
+        endPlainLine(blankLineBreaks(out, put(out, value.data(), value.size())));
         return;
     }
     beginLine(indent, tag);
@@ -392,9 +417,10 @@ void TGedcomOutput::WriteLineUtf8Pieces(int indent, QLatin1StringView tag,
     for (const QByteArrayView piece : pieces)
         bytes += piece.size();
     if (char* out = beginPlainLine(indent, tag, bytes)) {
+        char* const value = out;
         for (const QByteArrayView piece : pieces)
             out = put(out, piece.data(), piece.size());
-        endPlainLine(out);
+        endPlainLine(blankLineBreaks(value, out));
         return;
     }
     beginLine(indent, tag);

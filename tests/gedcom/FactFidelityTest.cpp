@@ -221,7 +221,8 @@ TEST_F(FactFidelityTest, APartnerOnlyHisOwnFamsLineNamesTakesTheSlotOfHisSex)
 // accented letter is still that letter after a save in UTF-8.
 TEST_F(FactFidelityTest, ATempleCodeKeepsItsLettersInAnyCharacterSet)
 {
-    readFresh("0 HEAD\n1 SOUR OTHER\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BAPL\n2 TEMP M\xc9XIC\n0 TRLR\n");
+    readFresh("0 HEAD\n1 SOUR OTHER\n1 CHAR ANSI\n"
+              "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BAPL\n2 TEMP M\xc9XIC\n0 TRLR\n");
     const TEvent* ordinance = person(0)->FindPrimary(evBAPL);
     ASSERT_NE(ordinance, nullptr);
     EXPECT_EQ(QString::fromUtf8(ordinance->temple()), QStringLiteral("M\u00c9XIC"));
@@ -239,6 +240,21 @@ TEST_F(FactFidelityTest, AHoldingOfAMissingRepositoryKeepsItsNotesAndCallNumbers
                                              "1 REPO @R8@\n2 NOTE Shelf by the window\n"
                                              "1 REPO @R9@\n2 CALN 12/4\n2 NOTE Second copy\n");
     expectLines(written, {"2 NOTE Shelf by the window", "2 CALN 12/4", "2 NOTE Second copy"});
+}
+
+// A family's line of a person's kind (a title) is kept as an event of the family's own kind
+// that names it; a value of two lines stays two lines.
+TEST_F(FactFidelityTest, AnEventOfAnotherKindKeepsEveryLineOfItsValue)
+{
+    const QByteArray written = readWriteRead("0 @F1@ FAM\n1 TITL Lord of the manor\n2 CONT and of the mill\n"
+                                             "1 TITL Knight\n");
+    expectLines(written, {"2 CONT and of the mill"});
+    // Every line begins with its level (the first after the byte order mark).
+    for (QByteArray line : written.split('\n')) {
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        EXPECT_TRUE(line.isEmpty() || (line[0] >= '0' && line[0] <= '9')) << line.toStdString();
+    }
 }
 
 TEST_F(FactFidelityTest, BlanksAtContinuationCutsAreKept)

@@ -197,6 +197,31 @@ TEST(Encoding, Utf8AnsiAndAnsel)
     EXPECT_TRUE(ansel.out.unencodable().empty());
 }
 
+// A line break inside a value never ends the line: the rest would stand as a line without
+// level. Values that keep their breaks go on CONT lines; any other text has them as blanks.
+TEST(Encoding, ALineBreakInsideALineIsWrittenAsABlank)
+{
+    for (const TCharacterSet code : {UTF8, ANSI, ANSEL}) {
+        SCOPED_TRACE(int(code));
+        Captured c(code);
+        c.out.WriteLine(2, QLatin1StringView("TYPE"), u"Title of the farm\nand its fields\r\nin 1850");
+        c.out.WriteWhole(2, QLatin1StringView("PAGE"), u"p. 4\n");
+        c.out.WriteLines(2, QLatin1StringView("TYPE"), repeat(u"long\ntext ", 30));
+        c.out.WriteLineUtf8(2, QLatin1StringView("GIVN"), QByteArrayView("Anna\nMaria"));
+        c.out.WriteValueLines(1, QLatin1StringView("NOTE"), u"two\nlines");
+        const QList<QByteArray> lines = c.text().split('\n');
+        EXPECT_EQ(lines.last(), QByteArray());
+        for (const QByteArray& line : lines.first(lines.size() - 1)) {
+            EXPECT_TRUE(line.endsWith('\r') && line.indexOf('\r') == line.size() - 1) << line.toStdString();
+            EXPECT_TRUE(!line.isEmpty() && line[0] >= '0' && line[0] <= '9') << line.toStdString();
+        }
+        EXPECT_EQ(lines[0], "2 TYPE Title of the farm and its fields  in 1850\r");
+        EXPECT_EQ(lines[1], "2 PAGE p. 4 \r");
+        EXPECT_TRUE(c.bytes.contains("2 GIVN Anna Maria\r\n"));
+        EXPECT_TRUE(c.bytes.endsWith("1 NOTE two\r\n2 CONT lines\r\n"));
+    }
+}
+
 TEST(Encoding, TextsTheCharacterSetCannotHoldAreListedOnce)
 {
     for (const TCharacterSet code : {ANSI, ANSEL}) {
