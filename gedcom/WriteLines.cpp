@@ -361,7 +361,9 @@ void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArray
 void TGedcomOutput::bytesLine(int indent, QLatin1StringView tag, QByteArrayView value, bool ascii)
 {
     if (char* out = beginPlainLine(indent, tag, value.size())) {
-        endPlainLine(blankLineBreaks(out, put(out, value.data(), value.size())));
+        // An ASCII value (an id, a UID) comes from within one line of a file.
+        char* const end = put(out, value.data(), value.size());
+        endPlainLine(ascii ? end : blankLineBreaks(out, end));
         return;
     }
     beginLine(indent, tag);

@@ -62,17 +62,23 @@ TEST_F(GedcomRoundTripTest, AnsiAndAnselComeBackOrAreRefusedWithTheTexts)
     }
 }
 
+// The open tree saved as a file of this program, then that file through the round trip; the
+// tree read back stays open.
+TRoundTripResult saveAndRoundTrip(const QString& name)
+{
+    TGedcomWriteOptions options;
+    options.filename = test::freshFolder(name) + u'/' + name + QStringLiteral(".ged");
+    WRITEgedcomFile(options);
+    return GedcomRoundTrip(options.filename, UTF8, test::freshFolder(name + u'2'));
+}
+
 TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
 {
     NewFamTree();
     auto* submitter = new TSubmitter(QByteArray("@U1@"));
     submitter->Name = QStringLiteral("Ann Researcher");
     FAMtree->FileSubmitter = submitter;
-    TGedcomWriteOptions options;
-    options.filename = test::freshFolder(QStringLiteral("subm")) + QStringLiteral("/subm.ged");
-    WRITEgedcomFile(options);
-    const TRoundTripResult r =
-        GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("subm2")));
+    const TRoundTripResult r = saveAndRoundTrip(QStringLiteral("subm"));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
@@ -84,14 +90,11 @@ TEST_F(GedcomRoundTripTest, EveryKindOfAFurtherNameComesBack)
 {
     NewFamTree();
     TIndividual* person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
-    const TNameCode further[] = {namUnspecified, namAlias, namMarried, namCalled, namWrittenVersion, namUnspecified};
+    const TNameCode further[] = {namUnspecified, namAlias,          namMarried,
+                                 namCalled,      namWrittenVersion, namUnspecified};
     for (const TNameCode code : further)
         person->NameAdd(code, QStringLiteral("Ann /Holm/"));
-    TGedcomWriteOptions options;
-    options.filename = test::freshFolder(QStringLiteral("names")) + QStringLiteral("/names.ged");
-    WRITEgedcomFile(options);
-    const TRoundTripResult r =
-        GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("names2")));
+    const TRoundTripResult r = saveAndRoundTrip(QStringLiteral("names"));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_EQ(FAMtree->INDIviduals->count(), 1);
     const TIndividual* read = FAMtree->INDIviduals->Items(0);
@@ -260,8 +263,8 @@ TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
               (QStringList{QStringLiteral("tree SUBM: SUBM#1"), QStringLiteral("INDI#1 UID: 00"),
                            QStringLiteral("INDI#1 RIN: 7"), QStringLiteral("INDI#1 CHAN: 45000.5"),
                            QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),
-                           QStringLiteral("INDI#1.EVEN#3 ADOPTED BY: 1"), QStringLiteral("INDI#1.EVEN#3 FAMC: FAM#1"),
-                           QStringLiteral("SUBM#1 NAME: Ann")}));
+                           QStringLiteral("INDI#1.EVEN#3 ADOPTED BY: 1"),
+                           QStringLiteral("INDI#1.EVEN#3 FAMC: FAM#1"), QStringLiteral("SUBM#1 NAME: Ann")}));
 }
 
 } // namespace
