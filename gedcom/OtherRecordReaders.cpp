@@ -82,12 +82,22 @@ void READsubm(TGedcomReader& f)
             s->Name = value == QLatin1String("unknown") ? QString() : value;
         } else if (is("ADDR") || is("ADDR.CONT") || is("RESI") || is("RESI.CONT")) {
             a.postal << value;
+        } else if (is("ADDR.CONC") || is("RESI.CONC")) {
+            // A line too long for one line of the file goes on (a CONT line's CONC lines stand
+            // beside it).
+            if (a.postal.isEmpty())
+                a.postal << value;
+            else
+                a.postal.last() += value;
         } else if (const int part = addressPart(path); part >= 0) {
             a.SetPart(TAddressParts::Part(part), value);
         } else if (is("ADDR.PHON") || is("PHON")) {
             a.phones << value;
         } else if (is("ADDR.EMAIL") || is("EMAL") || is("EMAIL") || is("_EMAIL")) {
             a.eMail << value.trimmed();
+        } else if (is("ADDR.EMAIL.CONC") || is("EMAL.CONC") || is("EMAIL.CONC") || is("_EMAIL.CONC")) {
+            if (!a.eMail.isEmpty())
+                a.eMail.last() += value.trimmed();
         } else if (is("FAX")) {
             a.fax << value;
         } else if (is("LANG")) {

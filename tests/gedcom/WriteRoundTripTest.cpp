@@ -6,9 +6,11 @@
 #include "model/Individual.h"
 #include "model/Name.h"
 #include "model/Note.h"
+#include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
+#include "model/Task.h"
 #include "tests/gedcom/GedcomWriteFixture.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/GedcomDateGrammar.h"
@@ -72,16 +74,32 @@ TRoundTripResult saveAndRoundTrip(const QString& name)
     return GedcomRoundTrip(options.filename, UTF8, test::freshFolder(name + u'2'));
 }
 
+// With an address whose lines, e-mail address and web address are too long for one line of
+// the file: they are continued on CONC lines, which read back into the lines they continue.
 TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
 {
     NewFamTree();
     auto* submitter = new TSubmitter(QByteArray("@U1@"));
     submitter->Name = QStringLiteral("Ann Researcher");
+    const QString street = QStringLiteral("Long Street ").repeated(30).trimmed();
+    const QString mail =
+        QStringLiteral("ann.") + QStringLiteral("x").repeated(300) + QStringLiteral("@ex.org");
+    const QString web = QStringLiteral("https://example.org/") + QStringLiteral("page/").repeated(60);
+    submitter->address = std::make_unique<TAddress>();
+    const QStringList postal = {street, QStringLiteral("Second ") + street, QStringLiteral("Berlin")};
+    submitter->address->postal = postal;
+    submitter->address->eMail << mail;
+    submitter->address->WebURL << web;
     FAMtree->FileSubmitter = submitter;
     const TRoundTripResult r = saveAndRoundTrip(QStringLiteral("subm"));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
+    ASSERT_NE(FAMtree->FileSubmitter->address, nullptr);
+    const TAddress& read = *FAMtree->FileSubmitter->address;
+    EXPECT_EQ(read.postal, postal);
+    EXPECT_EQ(read.eMail, QStringList({mail}));
+    EXPECT_EQ(read.WebURL, QStringList({web}));
 }
 
 // A person's further names keep their kinds when the file is saved and opened again; a
@@ -147,6 +165,57 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
     const TRoundTripResult r =
         GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("long2")));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+}
+
+// Every text that is kept in lines comes back whole when its lines are too long for lines of
+// the file: the header's copyright, a source's author, publication facts, text and the notes
+// of its data and of its holding, a repository's address, a task's description, a note.
+TEST_F(GedcomRoundTripTest, LongLinesOfEveryTextComeBackWhole)
+{
+    NewFamTree();
+    const QString words = QStringLiteral("word ").repeated(80).trimmed();
+    const QStringList lines = {QStringLiteral("first ") + words, QStringLiteral("second ") + words};
+    FAMtree->FileCopyright = lines;
+    auto* repository = new TRepository();
+    repository->name = QStringLiteral("Archive");
+    repository->address = std::make_unique<TAddress>();
+    repository->address->postal = lines;
+    auto* source = new TSource();
+    source->title << QStringLiteral("Register");
+    source->Author = lines;
+    source->PublicationFacts = lines;
+    source->Text = lines;
+    source->DataNotes.push_back(lines);
+    source->Repository = repository;
+    source->NeedCallNumbers().notes.push_back(lines);
+    auto* task = new TTask();
+    task->title = QStringLiteral("Look for the will");
+    task->Description = lines;
+    AddTreeTask(task);
+    TIndividual* person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
+    auto* note = new TNote();
+    note->Text = lines;
+    person->AddNote(note);
+
+    const TRoundTripResult r = saveAndRoundTrip(QStringLiteral("longlines"));
+    EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+    EXPECT_EQ(FAMtree->FileCopyright, lines);
+    ASSERT_EQ(FAMtree->REPOsitories->count(), 1);
+    ASSERT_NE(FAMtree->REPOsitories->Items(0)->address, nullptr);
+    EXPECT_EQ(FAMtree->REPOsitories->Items(0)->address->postal, lines);
+    ASSERT_EQ(FAMtree->SOURces->count(), 1);
+    const TSource* read = FAMtree->SOURces->Items(0);
+    EXPECT_EQ(read->Author, lines);
+    EXPECT_EQ(read->PublicationFacts, lines);
+    EXPECT_EQ(read->Text, lines);
+    EXPECT_EQ(read->DataNotes, std::vector<QStringList>{lines});
+    ASSERT_NE(read->CallNumbers, nullptr);
+    EXPECT_EQ(read->CallNumbers->notes, std::vector<QStringList>{lines});
+    ASSERT_EQ(FAMtree->TASKs->count(), 1);
+    EXPECT_EQ(FAMtree->TASKs->Items(0)->Description, lines);
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 1);
+    ASSERT_EQ(FAMtree->INDIviduals->Items(0)->NotesCount(), 1);
+    EXPECT_EQ(FAMtree->INDIviduals->Items(0)->Notes()->Items(0)->Text, lines);
 }
 
 // A name with every part a name can have, an address that gives its structured parts out
