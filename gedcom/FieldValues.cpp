@@ -102,19 +102,39 @@ bool IsPointerValue(QStringView value)
     return v.startsWith(u'@') && !v.startsWith(u"@@");
 }
 
-QString UnescapedValue(const QString& value)
+namespace {
+
+// The number of blanks the text begins with.
+qsizetype leadingBlanks(QStringView text)
 {
     qsizetype lead = 0;
-    while (lead < value.size() && value[lead].isSpace())
+    while (lead < text.size() && text[lead].isSpace())
         ++lead;
+    return lead;
+}
+
+} // namespace
+
+QString UnescapedValue(const QString& value)
+{
+    const qsizetype lead = leadingBlanks(value);
     if (QStringView(value).mid(lead).startsWith(u"@@"))
         return value.left(lead) + value.mid(lead + 1);
     return value;
 }
 
+bool BeginsWithAtSign(QStringView text)
+{
+    const qsizetype lead = leadingBlanks(text);
+    return lead < text.size() && text[lead] == u'@';
+}
+
 QString EscapedValue(const QString& text)
 {
-    return text.startsWith(u'@') ? u'@' + text : text;
+    if (!BeginsWithAtSign(text))
+        return text;
+    const qsizetype lead = leadingBlanks(text);
+    return text.left(lead) + u'@' + text.mid(lead);
 }
 
 QString QualityNoteText(const QString& value)

@@ -29,8 +29,11 @@ TSourceMediaType StringToMediaType(QStringView text);
 bool IsPointerValue(QStringView value);
 // The text of a value: a leading doubled at-sign (after blanks) stands for one.
 QString UnescapedValue(const QString& value);
-// The value as it is written: text that begins with an at-sign gets it doubled, so that no
-// reader takes it for a pointer.
+// True for text whose first character after its leading blanks is an at-sign: written as
+// it is, it would read as a pointer or lose that at-sign.
+bool BeginsWithAtSign(QStringView text);
+// The value as it is written: an at-sign that begins the text (after blanks) is doubled, so
+// that no reader takes it for a pointer and UnescapedValue gives the text back.
 QString EscapedValue(const QString& text);
 
 // The note text of a quality of evidence (QUAY 0-3, and 4 as some producers write it):

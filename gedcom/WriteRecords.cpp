@@ -452,10 +452,10 @@ void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
                     blank = false;
                     break;
                 }
-            // A line that begins with an at-sign has it doubled, so that it is not taken
-            // for a pointer.
+            // A line that begins with an at-sign (after blanks) has it doubled, so that it is
+            // not taken for a pointer and reads back as it is.
             const bool atSign = std::any_of(note.Text.begin(), note.Text.end(),
-                                            [](const QString& line) { return line.startsWith(u'@'); });
+                                            [](const QString& line) { return BeginsWithAtSign(line); });
             if (blank) {
                 f.WriteLine(0, tag);
             } else if (note.restriction == resConfidential || atSign) {

@@ -171,6 +171,9 @@ const FidelityCase kCases[] = {
      "0 @I1@ INDI\n1 NOTE @@home is where the heart is\n2 CONT @@mother\n1 OCCU @@work\n",
      {"TEXT: @home is where the heart is\\n@mother", "TYPE: @work"},
      {"1 OCCU @@work", "0 @N1@ NOTE @@home is where the heart is", "1 CONT @@mother"}, {"@@"}},
+    {"a note's line whose at-sign follows blanks",
+     "0 @N1@ NOTE\n1 CONC  @@ sign\n1 CONT  @mother\n0 @I1@ INDI\n1 NOTE @N1@\n",
+     {"TEXT:  @@ sign\\n @mother"}, {"0 @N1@ NOTE  @@@ sign", "1 CONT  @@mother"}},
     {"a source's quality 3 is direct and primary evidence", "0 @S1@ SOUR\n1 TITL Register\n1 QUAY 3\n",
      {"secured information from primary source"}, {"1 PUBL secured information from primary source"}},
 };
