@@ -481,6 +481,10 @@ void TEditEventForm::FillFields()
     Location->setText(e->place.name);
     Agency->setText(e->Agency());
     Cause->setText(e->Cause());
+    // A text longer than its field shows its beginning (the town of a place), not its end.
+    for (QLineEdit* field :
+         std::initializer_list<QLineEdit*>{EventType, eMail, WebURL, Location, Agency, Cause})
+        field->setCursorPosition(0);
 
     const TAge* first = familyOwner() ? e->HusbAge() : e->Age();
     const TAge* second = familyOwner() ? e->WifeAge() : nullptr;

@@ -403,6 +403,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     m_fileName = medium ? medium->filename : QString();
     FileLabel->setToolTip(m_fileName);
     TitleEdit->setText(medium ? medium->title : QString());
+    TitleEdit->setCursorPosition(0); // a long title shows its beginning
     updateCaption();
     // The next medium's caption shows whole, though the last one left the window narrow.
     if (!isMaximized() && !isFullScreenView())

@@ -314,6 +314,7 @@ void TEditLocationForm::SetLocation(TLocation* place, bool madeForEditing)
     m_madeForEditing = place && madeForEditing;
     m_locationname = place ? place->name() : QString();
     Edit1->setText(m_locationname);
+    Edit1->setCursorPosition(0); // a long name shows its beginning (the town), not its end
     EditPLZ->setText(place ? place->zipcode : QString());
     setupLongLat(place ? place->longitude : kNoCoordinate, place ? place->latitude : kNoCoordinate);
     m_loadedLong = m_long;

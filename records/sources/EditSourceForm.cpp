@@ -350,6 +350,9 @@ void TEditSourceForm::Build()
         EditTitle->setPlainText(src->title.join(u'\n'));
         EditAbbr->setText(src->Abbr.isEmpty() ? src->title.value(0) : src->Abbr);
         Agency->setText(src->DataAgency);
+        // Texts longer than their fields show their beginning, not their end.
+        EditAbbr->setCursorPosition(0);
+        Agency->setCursorPosition(0);
         if (src->Repository)
             LabelRepository->setText(src->Repository->name.isEmpty() ? getLNG(kTextUntitledRepository)
                                                                      : src->Repository->name);

@@ -188,6 +188,9 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Name"))->text(), QStringLiteral("Mary Submitter"));
     EXPECT_EQ(window->findChild<QPlainTextEdit*>(QStringLiteral("Address"))->toPlainText(),
               QStringLiteral("1 High Street\nSmalltown"));
+    // An e-mail address longer than its field shows its beginning.
+    EXPECT_TRUE(field(2, 0)->text().startsWith(QStringLiteral("mary.submitter.")));
+    EXPECT_EQ(field(2, 0)->cursorPosition(), 0);
 
     // OK without a change leaves the tree unmodified.
     window->OKButtonClick();

@@ -381,6 +381,24 @@ TEST_F(EditEventFormTest, ContactPageKeepsWhatItDoesNotShow)
     EXPECT_EQ(address.WebURL, (QStringList{QStringLiteral("x.org"), QStringLiteral("y.org")}));
 }
 
+// Texts longer than their fields show their beginning (a place its town), not their end.
+TEST_F(EditEventFormTest, LongTextsShowTheirBeginning)
+{
+    const QString tail = QStringLiteral(", a district, a county, a state and a country far away").repeated(3);
+    TEvent* e = test::addEvent(anna, evRESI);
+    e->place.name = QStringLiteral("Ulm") + tail;
+    e->eventtype = QStringLiteral("Type") + tail;
+    e->SetCause(QStringLiteral("Cause") + tail);
+    e->NeedAddress().eMail = {QStringLiteral("mail.") + QStringLiteral("x").repeated(200) + QStringLiteral("@x.org")};
+    e->NeedAddress().WebURL = {QStringLiteral("x.org/") + QStringLiteral("page/").repeated(40)};
+    TEditEventForm* form = edit(e, anna);
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{form->Location, form->EventType, form->Cause,
+                                                              form->eMail, form->WebURL}) {
+        EXPECT_GT(field->text().size(), 100) << field->objectName().toStdString();
+        EXPECT_EQ(field->cursorPosition(), 0) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(EditEventFormTest, HiddenFieldsAndUnknownTemplesAreKept)
 {
     TEvent* e = test::addEvent(anna, evENDL);

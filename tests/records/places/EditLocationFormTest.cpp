@@ -216,6 +216,16 @@ TEST_F(EditLocationFormTest, AnUnchangedCloseKeepsEveryDigitAndMarksNothing)
     EXPECT_EQ(annaBirth->place.name, "Munich");
 }
 
+TEST_F(EditLocationFormTest, ALongNameShowsItsBeginning)
+{
+    auto* place = new TLocation(QStringLiteral("Ulm, ")
+                                + QStringLiteral("a district, a county, a state, ").repeated(4));
+    TEditLocationForm* form = open(place);
+    EXPECT_EQ(form->Edit1->text(), place->name());
+    EXPECT_EQ(form->Edit1->cursorPosition(), 0);
+    closeEditor(form);
+}
+
 TEST_F(EditLocationFormTest, TypedDegreesAreStoredOnClose)
 {
     TEditLocationForm* form = open(munich);
