@@ -207,6 +207,9 @@ void TEditRepositoryForm::Build()
             eMail->setText(address.eMail.first());
         if (!address.WebURL.isEmpty())
             WebURL->setText(address.WebURL.first());
+        // Addresses longer than their fields show their beginning.
+        eMail->setCursorPosition(0);
+        WebURL->setCursorPosition(0);
     }
     BuildNotes();
 }

@@ -96,11 +96,16 @@ TEST_F(EditRepositoryFormTest, OneEditorPerRepository)
 TEST_F(EditRepositoryFormTest, ALongNameShowsItsBeginning)
 {
     repo->name = QStringLiteral("Landesarchiv Baden-Württemberg, Abteilung Staatsarchiv Freiburg im Breisgau");
+    repo->address->eMail = {QStringLiteral("poststelle.staatsarchiv.freiburg@la-bw.landesarchiv.example")};
+    repo->address->WebURL = {QStringLiteral("https://www.landesarchiv-bw.example/web/staatsarchiv")};
     QPointer<TEditRepositoryForm> editor = DoEditRepository(repo);
     ASSERT_TRUE(editor);
     ASSERT_GT(editor->EditName->fontMetrics().horizontalAdvance(repo->name), editor->EditName->width());
     EXPECT_EQ(editor->EditName->cursorPosition(), 0);
     EXPECT_EQ(editor->EditName->text(), repo->name);
+    // So do its e-mail and web addresses.
+    EXPECT_EQ(editor->eMail->cursorPosition(), 0);
+    EXPECT_EQ(editor->WebURL->cursorPosition(), 0);
 }
 
 TEST_F(EditRepositoryFormTest, WritesOnlyChangesAndKeepsWhatItDoesNotShow)
