@@ -282,6 +282,7 @@ void TSourceCitationPane::BuildSourceCit()
         return;
     }
     EditPage->setText(scit->page);
+    EditPage->setCursorPosition(0); // a long page reference shows its beginning
     CitText->setPlainText(scit->Text().join(u'\n'));
     CitEventDate->setText(scit->recordingdate().GetStr());
     BuildCitEventCode();

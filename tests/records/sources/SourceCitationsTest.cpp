@@ -122,6 +122,12 @@ TEST_F(SourceCitationsTest, APageTypedStaysWithItsCitation)
     EXPECT_EQ(first->page, QStringLiteral("p. 7"));
     EXPECT_EQ(second->page, QString());
     EXPECT_EQ(editor->Citations->EditPage->text(), QString());
+    // A page reference longer than its field shows its beginning.
+    second->page = QStringLiteral("Church book of St. Peter, volume 3, ").repeated(4);
+    clickRow(editor->Citations->ListSourceCits, 0);
+    clickRow(editor->Citations->ListSourceCits, 1);
+    EXPECT_EQ(editor->Citations->EditPage->text(), second->page);
+    EXPECT_EQ(editor->Citations->EditPage->cursorPosition(), 0);
 }
 
 TEST_F(SourceCitationsTest, AddingForTwoPersons)
