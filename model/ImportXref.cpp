@@ -861,6 +861,10 @@ void TIndividual::XRef()
     if (TSourceCits* cits = citList())
         cits->CleanUp();
 
+    // The person's picture is the first medium named; when that one is not in the file, no
+    // medium is the picture (the next one was never meant to be).
+    if (const pStringHashTableEntry picture = rare.HASHmultimedias.value(0); !picture || !picture->ptr)
+        photoLine = photoNone;
     attachNotesAndMedia(*this, rare.HASHnotes, rare.HASHmultimedias, holder);
 
     if (EventCount() > 0) {
