@@ -1,6 +1,7 @@
 #include "shell/StatusForm.h"
 
 #include "controls/ElidingLabel.h"
+#include "controls/FieldText.h"
 #include "controls/GlowLabel.h"
 #include "controls/ProgramImages.h"
 #include "controls/ribbon/TabColors.h"
@@ -989,15 +990,13 @@ void TStatusForm::updateDiagnostics()
 
 void TStatusForm::FillSubmitter(TSubmitter* s)
 {
-    Name->setText(s ? s->Name : QString());
-    Name->setCursorPosition(0);
+    ShowFieldText(Name, s ? s->Name : QString());
     Address->setPlainText(s ? s->address->postal.join(u'\n') : QString());
     for (int kind = 0; kind < kKinds; ++kind) {
         const QStringList* list = s ? contactsOf(*s->address, kind) : nullptr;
         for (int position = 0; position < kFieldsPerKind; ++position) {
             QLineEdit* field = m_fields[kind][position];
-            field->setText(list ? list->value(position) : QString());
-            field->setCursorPosition(0); // a text longer than the field shows its beginning
+            ShowFieldText(field, list ? list->value(position) : QString());
             const bool shown = position == 0 || !field->text().isEmpty();
             field->setVisible(shown);
             m_fieldLabels[kind][position]->setVisible(shown);

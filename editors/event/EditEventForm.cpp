@@ -1,5 +1,6 @@
 #include "editors/event/EditEventForm.h"
 
+#include "controls/FieldText.h"
 #include "controls/IconSet.h"
 #include "controls/MenuTextButton.h"
 #include "controls/ProgramImages.h"
@@ -439,7 +440,7 @@ void TEditEventForm::SetEvent(TEvent* e, bool canmodifycode, const QString& _cap
         m_newEvent.reset(e);
     BuildCodeList();
     EventCode->setEnabled(canmodifycode);
-    EventType->setText(e->eventtype);
+    ShowFieldText(EventType, e->eventtype);
     FillFields();
     m_loading = false;
     EventCodeChange();
@@ -462,8 +463,8 @@ void TEditEventForm::FillFields()
     QLineEdit* phoneFields[] = {Phone1, Phone2, Phone3};
     for (int i = 0; i < 3; ++i)
         phoneFields[i]->setText(phones.value(i));
-    eMail->setText(address ? address->eMail.value(0) : QString());
-    WebURL->setText(address ? address->WebURL.value(0) : QString());
+    ShowFieldText(eMail, address ? address->eMail.value(0) : QString());
+    ShowFieldText(WebURL, address ? address->WebURL.value(0) : QString());
     Address->setPlainText(address ? address->postal.join(u'\n') : QString());
 
     const QString temple = QString::fromUtf8(e->temple());
@@ -478,13 +479,9 @@ void TEditEventForm::FillFields()
         }
         LDSTemple->setCurrentIndex(index);
     }
-    Location->setText(e->place.name);
-    Agency->setText(e->Agency());
-    Cause->setText(e->Cause());
-    // A text longer than its field shows its beginning (the town of a place), not its end.
-    for (QLineEdit* field :
-         std::initializer_list<QLineEdit*>{EventType, eMail, WebURL, Location, Agency, Cause})
-        field->setCursorPosition(0);
+    ShowFieldText(Location, e->place.name);
+    ShowFieldText(Agency, e->Agency());
+    ShowFieldText(Cause, e->Cause());
 
     const TAge* first = familyOwner() ? e->HusbAge() : e->Age();
     const TAge* second = familyOwner() ? e->WifeAge() : nullptr;

@@ -1,6 +1,7 @@
 #include "editors/person/IndiForm.h"
 #include "model/RecordChanges.h"
 
+#include "controls/FieldText.h"
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
 #include "controls/RichEditLine.h"
@@ -395,12 +396,9 @@ void TIndiForm::SetupEventEditor(bool person, int n)
         return;
     const auto code = TEventCode(row.code);
     const QSignalBlocker blockDate(row.Date), blockPlace(row.Field2), blockType(row.Type);
-    row.Date->setText(record->GetPrimaryDateStr(code));
-    row.Field2->setText(record->GetPrimaryLocation(code));
-    row.Type->setText(record->GetPrimaryEventType(code));
-    // A text longer than its field shows its beginning (the town), not its end.
-    for (QLineEdit* field : std::initializer_list<QLineEdit*>{row.Date, row.Field2, row.Type})
-        field->setCursorPosition(0);
+    ShowFieldText(row.Date, record->GetPrimaryDateStr(code));
+    ShowFieldText(row.Field2, record->GetPrimaryLocation(code));
+    ShowFieldText(row.Type, record->GetPrimaryEventType(code));
 }
 
 void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)

@@ -1,6 +1,7 @@
 #include "records/media/EditMultimediaForm.h"
 #include "model/RecordChanges.h"
 
+#include "controls/FieldText.h"
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoOfficeZoom.h"
@@ -402,8 +403,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     curmm = medium;
     m_fileName = medium ? medium->filename : QString();
     FileLabel->setToolTip(m_fileName);
-    TitleEdit->setText(medium ? medium->title : QString());
-    TitleEdit->setCursorPosition(0); // a long title shows its beginning
+    ShowFieldText(TitleEdit, medium ? medium->title : QString());
     updateCaption();
     // The next medium's caption shows whole, though the last one left the window narrow.
     if (!isMaximized() && !isFullScreenView())

@@ -1,6 +1,7 @@
 #include "records/places/EditLocationForm.h"
 #include "model/RecordChanges.h"
 
+#include "controls/FieldText.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
@@ -313,8 +314,7 @@ void TEditLocationForm::SetLocation(TLocation* place, bool madeForEditing)
     m_location = place;
     m_madeForEditing = place && madeForEditing;
     m_locationname = place ? place->name() : QString();
-    Edit1->setText(m_locationname);
-    Edit1->setCursorPosition(0); // a long name shows its beginning (the town), not its end
+    ShowFieldText(Edit1, m_locationname);
     EditPLZ->setText(place ? place->zipcode : QString());
     setupLongLat(place ? place->longitude : kNoCoordinate, place ? place->latitude : kNoCoordinate);
     m_loadedLong = m_long;

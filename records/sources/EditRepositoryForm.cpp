@@ -1,5 +1,6 @@
 #include "records/sources/EditRepositoryForm.h"
 
+#include "controls/FieldText.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "editors/AttachmentPages.h"
@@ -158,11 +159,8 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({Label1}, font(), true);
     translate();
-    if (m_repo) {
-        EditName->setText(m_repo->name);
-        // A name longer than its field shows its beginning.
-        EditName->setCursorPosition(0);
-    }
+    if (m_repo)
+        ShowFieldText(EditName, m_repo->name);
     Build();
 }
 
@@ -204,12 +202,9 @@ void TEditRepositoryForm::Build()
         for (int i = 0; i < 3 && i < address.phones.size(); ++i)
             phones[i]->setText(address.phones[i]);
         if (!address.eMail.isEmpty())
-            eMail->setText(address.eMail.first());
+            ShowFieldText(eMail, address.eMail.first());
         if (!address.WebURL.isEmpty())
-            WebURL->setText(address.WebURL.first());
-        // Addresses longer than their fields show their beginning.
-        eMail->setCursorPosition(0);
-        WebURL->setCursorPosition(0);
+            ShowFieldText(WebURL, address.WebURL.first());
     }
     BuildNotes();
 }

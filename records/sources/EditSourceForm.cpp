@@ -1,6 +1,7 @@
 #include "records/sources/EditSourceForm.h"
 #include "model/RecordChanges.h"
 
+#include "controls/FieldText.h"
 #include "controls/ProgramImages.h"
 #include "editors/EditDateForm.h"
 #include "editors/PanelHeading.h"
@@ -348,11 +349,8 @@ void TEditSourceForm::Build()
         Author->setPlainText(src->Author.join(u'\n'));
         Publication->setPlainText(src->PublicationFacts.join(u'\n'));
         EditTitle->setPlainText(src->title.join(u'\n'));
-        EditAbbr->setText(src->Abbr.isEmpty() ? src->title.value(0) : src->Abbr);
-        Agency->setText(src->DataAgency);
-        // Texts longer than their fields show their beginning, not their end.
-        EditAbbr->setCursorPosition(0);
-        Agency->setCursorPosition(0);
+        ShowFieldText(EditAbbr, src->Abbr.isEmpty() ? src->title.value(0) : src->Abbr);
+        ShowFieldText(Agency, src->DataAgency);
         if (src->Repository)
             LabelRepository->setText(src->Repository->name.isEmpty() ? getLNG(kTextUntitledRepository)
                                                                      : src->Repository->name);

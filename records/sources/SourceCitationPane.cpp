@@ -1,6 +1,7 @@
 #include "records/sources/SourceCitationPane.h"
 #include "model/RecordChanges.h"
 
+#include "controls/FieldText.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "editors/EditDateForm.h"
@@ -281,8 +282,7 @@ void TSourceCitationPane::BuildSourceCit()
         m_filling = false;
         return;
     }
-    EditPage->setText(scit->page);
-    EditPage->setCursorPosition(0); // a long page reference shows its beginning
+    ShowFieldText(EditPage, scit->page);
     CitText->setPlainText(scit->Text().join(u'\n'));
     CitEventDate->setText(scit->recordingdate().GetStr());
     BuildCitEventCode();
