@@ -647,12 +647,20 @@ bool TTaskCheckList::RunForTree() const
 
 // ---- A run over the tree, in pieces ----------------------------------------------------
 
-TTaskCheckTreeRun::TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark)
-    : m_checks(checks), m_tree(FAMtree), m_createdBefore(tasksCreated), m_keepModifiedMark(keepModifiedMark)
+TTaskCheckTreeRun::TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark, TTaskRunScope scope)
+    : m_checks(checks), m_tree(FAMtree), m_createdBefore(tasksCreated), m_keepModifiedMark(keepModifiedMark),
+      m_scope(scope)
 {
     observeChanges();
-    if (!m_tree) {
+    if (!m_tree || !m_tree->TASKs) {
         m_phase = Phase::Done;
+        return;
+    }
+    if (scope == TTaskRunScope::AutomaticTasks) {
+        // From the end of the list, as the task list always walked it.
+        m_tasksBefore.assign(m_tree->TASKs->begin(), m_tree->TASKs->end());
+        std::reverse(m_tasksBefore.begin(), m_tasksBefore.end());
+        m_phase = Phase::Tasks;
         return;
     }
     m_persons.assign(m_tree->INDIviduals->begin(), m_tree->INDIviduals->end());
@@ -764,7 +772,10 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
             }
             TTask* task = m_tasksBefore[m_next++];
             // A window told about a deleted task may have deleted others.
-            if (!gone(task) && task->automatic && !task->Done() && index.contains(task)) {
+            const bool automatic = !gone(task) && task->automatic;
+            if (automatic && m_scope == TTaskRunScope::AutomaticTasks) {
+                m_satisfied = m_checks.RunAgain(task, false) || m_satisfied;
+            } else if (automatic && !task->Done() && index.contains(task)) {
                 if (task->autocheckrec)
                     m_checks.RunAgain(task, false);
                 else
@@ -791,6 +802,8 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
 void TTaskCheckTreeRun::finish()
 {
     m_index.reset();
+    if (m_scope == TTaskRunScope::AutomaticTasks)
+        return; // a re-check makes no tasks: what is new stays new
     m_created = tasksCreated != m_createdBefore;
     m_tree->hasnewtasks = m_created;
     if (m_created && !deferListRebuild && installedWindows && installedWindows->taskListVisible())
@@ -819,21 +832,9 @@ bool TTaskCheckList::RunAgain(TTask* task, bool updateTaskForm) const
 
 bool TTaskCheckList::RunAgainAllTasks() const
 {
-    if (!FAMtree || !FAMtree->TASKs)
-        return false;
-    // Each re-check looks up its rule's task for the record: from the index, not by walking
-    // a list of some hundred thousand tasks for each of them.
-    const TAutoTaskIndex index;
-    bool satisfied = false;
-    for (int i = FAMtree->TASKs->count() - 1; i >= 0; --i) {
-        // A task deleted meanwhile shortens the list; positions are read anew.
-        if (i >= FAMtree->TASKs->count())
-            continue;
-        TTask* task = FAMtree->TASKs->Items(i);
-        if (task->automatic)
-            satisfied = RunAgain(task, false) || satisfied;
-    }
-    return satisfied;
+    TTaskCheckTreeRun run(*this, false, TTaskRunScope::AutomaticTasks);
+    run.runUntil(std::chrono::steady_clock::time_point::max());
+    return run.satisfied();
 }
 
 void InitTaskChecks()

@@ -190,15 +190,25 @@ public:
     bool modified = false;
 };
 
-// One run of the rules over the whole tree (RunForTree), which can also be done in pieces
-// with the program answering in between: opening a large file shows the window first.
-// Persons and tasks freed between pieces are left out; the run ends early when the tree
-// closes.
+// What a run of the rules goes over.
+enum class TTaskRunScope {
+    // Every person, then every open automatic task there before (RunForTree).
+    Tree,
+    // Every automatic task once, from the end of the list (RunAgainAllTasks).
+    AutomaticTasks
+};
+
+// One run of the rules over the whole tree (RunForTree) or over its automatic tasks
+// (RunAgainAllTasks), which can also be done in pieces with the program answering in
+// between: opening a large file shows the window first, a long task list shows its window
+// while its tasks are checked. Persons and tasks freed between pieces are left out; the run
+// ends early when the tree closes.
 class TTaskCheckTreeRun : private TChangeObserver {
 public:
     // keepModifiedMark: the tasks follow from the data (the run after opening), so each
     // piece leaves the tree's modified mark as it found it.
-    TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark);
+    TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark,
+                      TTaskRunScope scope = TTaskRunScope::Tree);
     ~TTaskCheckTreeRun() override;
 
     // Works until the deadline has passed (at least one person) or the run is complete;
@@ -209,6 +219,8 @@ public:
     double doneShare() const;
     // Whether the run created a task (the tree's `hasnewtasks`), once finished.
     bool created() const { return m_created; }
+    // Whether a task re-checked so far was satisfied (done, or taken out of the tree).
+    bool satisfied() const { return m_satisfied; }
 
 private:
     enum class Phase { Persons, Tasks, Done };
@@ -230,8 +242,10 @@ private:
     std::size_t m_next = 0;
     int m_createdBefore = 0;
     bool m_keepModifiedMark;
+    TTaskRunScope m_scope;
     Phase m_phase = Phase::Persons;
     bool m_created = false;
+    bool m_satisfied = false;
     std::unique_ptr<TAutoTaskIndex> m_index; // suspended between pieces
     int m_tasksAfterPiece = -1;
     bool m_inPiece = false;

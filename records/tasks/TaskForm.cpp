@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -50,6 +51,7 @@ namespace {
 constexpr int kTextTasks = 5350;
 constexpr int kTextOrderBy = 5360;
 constexpr int kTextShowDone = 5368;
+constexpr int kTextChecking = 30881; // the bar of a long re-check ("%1": its percent)
 constexpr int kHintAdd = 4350;
 constexpr int kHintEdit = 4351;
 constexpr int kHintDelete = 4352;
@@ -352,6 +354,13 @@ TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(460, 520);
 
     Label1 = new QLabel(this);
+    CheckingBar = new QProgressBar(this);
+    CheckingBar->setObjectName(QStringLiteral("CheckingBar"));
+    CheckingBar->setRange(0, 100);
+    CheckingBar->hide();
+    m_recheckTimer = new QTimer(this);
+    m_recheckTimer->setInterval(0); // a piece whenever the program has nothing else to do
+    connect(m_recheckTimer, &QTimer::timeout, this, &TTaskForm::recheckNextPiece);
     EditSearch = new QLineEdit(this);
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
     EditSearch->setClearButtonEnabled(true);
@@ -401,6 +410,7 @@ TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Label1);
     layout->addWidget(EditSearch);
+    layout->addWidget(CheckingBar);
     layout->addLayout(ListWithButtons(ListBox1, AddTask, EditTask, DeleteTask), 1);
     layout->addLayout(orderRow);
 
@@ -462,6 +472,7 @@ void TTaskForm::translate()
     OrderbyLabel->setText(getLNG(kTextOrderBy));
     OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     IncludeDoneCheckbox->setText(getLNG(kTextShowDone));
+    CheckingBar->setFormat(getLNG(kTextChecking).arg(QStringLiteral("%p")));
     ShowListButtons(AddTask, EditTask, DeleteTask, getLNG(kHintAdd), getLNG(kHintEdit), getLNG(kHintDelete));
     const TImageList& images = programImageLists().Images16x16N;
     AddTaskItem->setText(getLNG(kHintAdd));
@@ -505,19 +516,56 @@ void TTaskForm::setSortOrder(int order)
 
 void TTaskForm::BuildList()
 {
-    // A re-check below may close the task editor, which saves and asks for a rebuild.
-    if (m_building)
+    // A re-check below may close the task editor, which saves and asks for a rebuild; one
+    // going on in pieces lists the tasks at its end.
+    if (m_building || m_recheck)
         return;
     const QScopedValueRollback building(m_building, true);
     TWaitCursor wait;
+    if (FAMtree && FAMtree->TASKs) {
+        auto run = std::make_unique<TTaskCheckTreeRun>(TaskChecks, false, TTaskRunScope::AutomaticTasks);
+        if (!run->runUntil(std::chrono::steady_clock::now() + recheckAtOnce)) {
+            m_recheck = std::move(run);
+            CheckingBar->setValue(int(m_recheck->doneShare() * 100));
+            CheckingBar->show();
+            m_recheckTimer->start();
+            return;
+        }
+    }
+    listTasks();
+}
+
+void TTaskForm::recheckNextPiece()
+{
+    {
+        const QScopedValueRollback building(m_building, true);
+        if (m_recheck && !m_recheck->runUntil(std::chrono::steady_clock::now() + recheckPiece)) {
+            CheckingBar->setValue(int(m_recheck->doneShare() * 100));
+            return;
+        }
+    }
+    stopRecheck();
+    const QScopedValueRollback building(m_building, true);
+    TWaitCursor wait;
+    listTasks();
+}
+
+void TTaskForm::stopRecheck()
+{
+    m_recheckTimer->stop();
+    m_recheck.reset();
+    CheckingBar->hide();
+}
+
+void TTaskForm::listTasks()
+{
     OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     const QString pattern = TaskSearchPattern(EditSearch->text(), EditSearch->isVisibleTo(this));
     if (FAMtree && FAMtree->TASKs) {
         // The tasks chosen stay chosen where the new rows still list them (a re-check may
-        // free some: they are only compared, never followed).
+        // have freed some: they are only compared, never followed).
         const std::vector<TTask*> chosen = selectedTasks();
         const TTask* current = focusedTask();
-        TaskChecks.RunAgainAllTasks();
         ListBox1->forgetLinks();
         m_model->setEntries(ListTasks(*FAMtree->TASKs, pattern, ShowDoneItem->isChecked(), m_sortby));
         reselect(chosen, current);
@@ -681,6 +729,7 @@ void TTaskForm::recordRemoved(const void* record)
 
 void TTaskForm::treeClosing()
 {
+    stopRecheck();
     ListBox1->forgetLinks();
     m_model->setEntries({});
 }

@@ -9,6 +9,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <chrono>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +19,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QTimer;
 class QToolButton;
 
@@ -25,6 +28,7 @@ class QToolButton;
 // links open the linked person or source. Tasks are added, edited, deleted and ignored here.
 namespace tuvo {
 
+class TTaskCheckTreeRun;
 class TWindowFrame;
 
 class TTaskListModel : public QAbstractListModel {
@@ -98,8 +102,15 @@ public:
     explicit TTaskForm(QWidget* parent = nullptr);
     ~TTaskForm() override;
 
-    // Re-checks the automatic tasks, then lists the matching tasks in the current order.
+    // Re-checks the automatic tasks, then lists the matching tasks in the current order. A
+    // re-check that takes longer than recheckAtOnce goes on in pieces of recheckPiece while
+    // the program answers, the bar telling how far it got; its end lists the tasks (a
+    // rebuild asked for meanwhile waits for it).
     void BuildList();
+    // Whether a re-check goes on in pieces.
+    bool rechecking() const { return m_recheck != nullptr; }
+    static inline std::chrono::milliseconds recheckAtOnce{250};
+    static inline std::chrono::milliseconds recheckPiece{30};
     int sortOrder() const { return m_sortby; }
     void setSortOrder(int order);
     std::vector<TTask*> selectedTasks() const;
@@ -122,6 +133,7 @@ public:
 
     QLabel* Label1;
     QLineEdit* EditSearch;
+    QProgressBar* CheckingBar; // shown while a re-check goes on in pieces
     QToolButton* AddTask;
     QToolButton* EditTask;
     QToolButton* DeleteTask;
@@ -149,6 +161,10 @@ private:
     void updateButtons();
     void popupAboutToShow();
     void searchTimer();
+    // Lists the matching tasks (the re-check done).
+    void listTasks();
+    void recheckNextPiece();
+    void stopRecheck();
     void followLink(const QString& href);
     // Chooses these tasks again in the refilled rows and shows the current one, or the
     // first row when the rows no longer list it.
@@ -158,6 +174,8 @@ private:
     int m_sortby = toPriority;
     TWindowFrame* m_frame = nullptr;
     bool m_building = false;
+    std::unique_ptr<TTaskCheckTreeRun> m_recheck; // while it goes on in pieces
+    QTimer* m_recheckTimer;
 };
 
 } // namespace tuvo

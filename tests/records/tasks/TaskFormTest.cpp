@@ -1,6 +1,8 @@
 #include "tests/records/tasks/TaskWindowFixture.h"
 
 #include "controls/HTMLdisplay.h"
+#include "model/Event.h"
+#include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/RecordChanges.h"
 #include "settings/DateFormat.h"
@@ -9,6 +11,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
@@ -281,6 +285,104 @@ TEST_F(TaskFormTest, ALongListReachesItsLastRow)
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(form->selectedTasks(), std::vector<TTask*>{list->taskModel()->task(kTasks - 1)});
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last).center()));
+}
+
+// A re-check too long to wait for shows the window at once and goes on in pieces while the
+// user works, the bar telling how far it got; its end lists the tasks as they are by then.
+class TaskFormRecheckInPieces : public TaskFormTest {
+protected:
+    // Each piece re-checks the few tasks it takes before it first reads the clock.
+    const QScopedValueRollback<std::chrono::milliseconds> atOnce{TTaskForm::recheckAtOnce,
+                                                                 std::chrono::milliseconds(0)};
+    const QScopedValueRollback<std::chrono::milliseconds> piece{TTaskForm::recheckPiece,
+                                                                std::chrono::milliseconds(0)};
+    static constexpr int kTasks = 400;
+    std::vector<TTask*> failingTasks()
+    {
+        std::vector<TTask*> tasks;
+        for (int i = 0; i < kTasks; ++i)
+            tasks.push_back(failingTask());
+        return tasks;
+    }
+    // The person's death no longer comes before the birth: the rule passes.
+    static void mend(TTask* task)
+    {
+        static_cast<TIndividual*>(task->autocheckrec)->GetEvent(1)->FDate.SetGEDstr(u"1950");
+    }
+};
+
+TEST_F(TaskFormRecheckInPieces, TheListFollowsAtItsEnd)
+{
+    std::vector<TTask*> tasks = failingTasks();
+    mend(tasks.front());
+    mend(tasks.back());
+    tasks.front()->title = QStringLiteral("Mended first");
+    TTaskForm* form = openList();
+    ASSERT_TRUE(form->rechecking());
+    EXPECT_TRUE(form->CheckingBar->isVisible());
+    EXPECT_LT(form->CheckingBar->value(), 100);
+    EXPECT_TRUE(form->CheckingBar->text().startsWith(QStringLiteral("Checking the tasks... ")))
+        << form->CheckingBar->text().toStdString();
+    EXPECT_EQ(rows(form), QStringList());
+
+    // What the user asks for meanwhile waits for the end; so does a rebuild asked for.
+    QTest::mouseClick(form->IncludeDoneCheckbox, Qt::LeftButton);
+    form->BuildList();
+    EXPECT_TRUE(form->rechecking());
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_FALSE(form->CheckingBar->isVisible());
+    EXPECT_EQ(FAMtree->TASKs->count(), kTasks - 2) << "the mended persons' tasks are taken out";
+    EXPECT_EQ(rows(form).size(), kTasks - 2);
+    EXPECT_FALSE(rows(form).contains(QStringLiteral("Mended first")));
+}
+
+TEST_F(TaskFormRecheckInPieces, ATaskFreedMeanwhileIsLeftOut)
+{
+    std::vector<TTask*> tasks = failingTasks();
+    TTaskForm* form = openList();
+    ASSERT_TRUE(form->rechecking());
+    // The first task of the list is re-checked last: freed before its turn.
+    TTask* first = tasks.front();
+    RemoveTreeTask(first);
+    delete first;
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_EQ(rows(form).size(), kTasks - 1);
+}
+
+TEST_F(TaskFormRecheckInPieces, ClosingTheTreeOrTheWindowEndsIt)
+{
+    failingTasks();
+    TTaskForm* form = openList();
+    ASSERT_TRUE(form->rechecking());
+    AnnounceTreeClosing();
+    EXPECT_FALSE(form->rechecking());
+    EXPECT_FALSE(form->CheckingBar->isVisible());
+    EXPECT_EQ(rows(form), QStringList());
+    QApplication::processEvents();
+
+    form->BuildList();
+    ASSERT_TRUE(form->rechecking());
+    form->close(); // the run goes with the window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(windows.window(TWindowKind::TaskForm), nullptr);
+    EXPECT_EQ(FAMtree->TASKs->count(), kTasks);
+}
+
+TEST_F(TaskFormRecheckInPieces, Screenshots)
+{
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
+    failingTasks();
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TTaskForm* form = openList();
+        form->resize(460, 520);
+        QApplication::processEvents();
+        saveScreenshot(form->grab().toImage(),
+                       QStringLiteral("task-list-checking-") + (language == lngGERMAN ? "de" : "en"));
+        windows.close(TWindowKind::TaskForm);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TaskFormTest, Screenshots)
