@@ -237,7 +237,13 @@ void TMergeAutoForm::translate(int headingId)
     Hide->setText(getLNG(3485));
     MergeAll->setText(getLNG(3483));
     Cancel->setText(getLNG(3001));
-    static_cast<TMergeListView*>(MergeList)->emptyText = getLNG(headingId == 5084 ? 30546 : 30547);
+    static_cast<TMergeListView*>(MergeList)->emptyText =
+        m_searchDone ? getLNG(headingId == 5084 ? 30546 : 30547) : QString();
+}
+
+QString TMergeAutoForm::emptyListText() const
+{
+    return static_cast<const TMergeListView*>(MergeList)->emptyText;
 }
 
 int TMergeAutoForm::currentRow() const
@@ -274,6 +280,8 @@ void TMergeAutoForm::removeRow(int row)
 void TMergeAutoForm::Search()
 {
     TWaitCursor wait;
+    m_searchDone = false;
+    translate(5087);
     clearList();
     int heading = 5087;
     if (FAMtree) {
@@ -288,6 +296,7 @@ void TMergeAutoForm::Search()
             TSimilarSearch(*FAMtree).run(m_mergelist, host);
         }
     }
+    m_searchDone = true;
     translate(heading);
     SortMergeList(m_mergelist);
     m_model->reset();

@@ -39,6 +39,8 @@ public:
     // Same-UID pairs, else the similar pairs; the list in its order.
     void Search();
     const TMergeList& mergelist() const { return m_mergelist; }
+    // What the list says while it has no row: nothing while the search goes on.
+    QString emptyListText() const;
     int currentRow() const;
 
     void EditMergeClick();
@@ -65,6 +67,7 @@ private:
     TMergeList m_mergelist;
     TMergeListModel* m_model;
     bool m_searched = false;
+    bool m_searchDone = false; // the list shows what the search found
 };
 
 } // namespace tuvo

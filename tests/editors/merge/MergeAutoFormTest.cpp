@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tuvo {
 namespace {
 
@@ -216,10 +218,16 @@ struct RecordingHost final : EngineHost {
     QStringList statuses;
     std::vector<int> percents;
     bool goOn = true;
+    std::function<void()> onYield;
     void message(const QString&) override {}
     void status(const QString& text) override { statuses.append(text); }
     void progress(int percent) override { percents.push_back(percent); }
-    bool yield() override { return goOn; }
+    bool yield() override
+    {
+        if (onYield)
+            onYield();
+        return goOn;
+    }
 };
 
 TEST_F(MergeAutoFormTest, TheSimilarSearchShowsItsProgressAndCanBeCancelled)
@@ -234,6 +242,14 @@ TEST_F(MergeAutoFormTest, TheSimilarSearchShowsItsProgressAndCanBeCancelled)
     EXPECT_EQ(host.percents.back(), 100);
     EXPECT_EQ(form->mergelist().size(), 2u);
 
+    // While it searches, the empty list does not say that nothing was found.
+    QStringList saidWhileSearching;
+    host.onYield = [&] { saidWhileSearching << form->emptyListText(); };
+    form->Search();
+    ASSERT_FALSE(saidWhileSearching.isEmpty());
+    EXPECT_EQ(saidWhileSearching.filter(QStringLiteral("found")), QStringList());
+    host.onYield = nullptr;
+
     // Cancelled at once: nothing found, and the window says so.
     windows.close(TWindowKind::MergeAutoForm);
     host.goOn = false;
@@ -242,6 +258,7 @@ TEST_F(MergeAutoFormTest, TheSimilarSearchShowsItsProgressAndCanBeCancelled)
     EXPECT_TRUE(form->mergelist().empty());
     EXPECT_FALSE(form->EditMerge->isEnabled());
     EXPECT_FALSE(form->Hide->isEnabled());
+    EXPECT_EQ(form->emptyListText(), QStringLiteral("No similar persons were found."));
 }
 
 TEST_F(MergeAutoFormTest, EditMergeHandsThePairToTheMergeWindow)
