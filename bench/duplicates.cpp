@@ -1,6 +1,7 @@
 // The duplicate search over a generated family file of 100,000 persons into which one
 // person in a hundred was copied once more, with the same name and sex and a birth a few
-// years off: the similar search over the whole tree, and the same-UID pairs.
+// years off: the similar search over the whole tree, the sorting of the couples it found,
+// and the same-UID pairs.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
 #include "model/Event.h"
@@ -81,6 +82,30 @@ void BM_SimilarSearch(benchmark::State& state)
     state.counters["couples"] = double(couples);
 }
 BENCHMARK(BM_SimilarSearch)->Name("similar search/100000 + 1% copies")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The couples in the order the search window lists them (names with dates compared last).
+void BM_SortCouples(benchmark::State& state)
+{
+    int planted = 0;
+    if (!treeWithCopies(planted)) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    TMergeList found;
+    CreateSimilarMergeList(*FAMtree, found);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMergeList list = found;
+        state.ResumeTiming();
+        SortMergeList(list);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["couples"] = double(found.size());
+}
+BENCHMARK(BM_SortCouples)
+    ->Name("sorting the couples/100000 + 1% copies")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SameUidPairs(benchmark::State& state)
 {

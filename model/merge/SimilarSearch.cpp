@@ -536,15 +536,34 @@ void CreateSimilarMergeList(const TFamTree& tree, TMergeList& mergelist, WorkPro
 
 void SortMergeList(TMergeList& mergelist)
 {
+    // Each person's name with dates is made once, however many couples name the person, and
+    // stands for the place of that text among all of them (equal texts, equal places): the
+    // couples then compare numbers. A search of a large tree may give millions of couples.
+    std::unordered_map<const TIndividual*, int> rankOf;
+    std::vector<std::pair<QString, const TIndividual*>> names;
+    for (const TMergeListEntry& entry : mergelist)
+        for (const TIndividual* person : {entry.couple.keepindi, entry.couple.mergeindi})
+            if (rankOf.emplace(person, 0).second)
+                names.emplace_back(getnameanddates(person), person);
+    // Code-unit order, as QString's operators compare.
+    std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    int rank = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0 && names[i].first != names[i - 1].first)
+            ++rank;
+        rankOf[names[i].second] = rank;
+    }
+    names.clear();
+
     struct Keyed {
         TMergeListEntry* entry;
-        QString kept;
-        QString merged;
+        int kept;
+        int merged;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(mergelist.size());
     for (TMergeListEntry& entry : mergelist)
-        keyed.push_back({&entry, getnameanddates(entry.couple.keepindi), getnameanddates(entry.couple.mergeindi)});
+        keyed.push_back({&entry, rankOf[entry.couple.keepindi], rankOf[entry.couple.mergeindi]});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
         const TMergeCouple& a = x.entry->couple;
         const TMergeCouple& b = y.entry->couple;
@@ -554,7 +573,6 @@ void SortMergeList(TMergeList& mergelist)
             return !a.siblings;
         if (a.similarity != b.similarity)
             return a.similarity > b.similarity;
-        // Code-unit order, as QString's operators compare.
         if (x.kept != y.kept)
             return x.kept < y.kept;
         return x.merged < y.merged;

@@ -345,5 +345,24 @@ TEST_F(TreeTest, CouplesAreSortedByMethodSiblingsSimilarityAndNames)
     EXPECT_EQ(order, (std::vector<std::pair<TIndividual*, TIndividual*>>{{c, b}, {a, c}, {b, a}, {c, a}, {a, b}}));
 }
 
+// Persons whose names and dates read alike sort as one; their couples keep the order they came in.
+TEST_F(TreeTest, CouplesOfPersonsNamedAlikeKeepTheirOrder)
+{
+    TIndividual* a1 = addPerson(QStringLiteral("A"), QStringLiteral("X"), male);
+    TIndividual* b = addPerson(QStringLiteral("B"), QStringLiteral("X"), male);
+    TIndividual* a2 = addPerson(QStringLiteral("A"), QStringLiteral("X"), male);
+    TIndividual* c = addPerson(QStringLiteral("C"), QStringLiteral("X"), male);
+    const auto entry = [](TIndividual* k, TIndividual* m) {
+        return TMergeListEntry{QString(), TMergeCouple{k, m, 80, methodSIM, false}};
+    };
+    TMergeList list{entry(a2, c), entry(c, a1), entry(a2, b), entry(a1, c), entry(a1, b), entry(c, a2)};
+    SortMergeList(list);
+    std::vector<std::pair<TIndividual*, TIndividual*>> order;
+    for (const TMergeListEntry& e : list)
+        order.push_back({e.couple.keepindi, e.couple.mergeindi});
+    EXPECT_EQ(order, (std::vector<std::pair<TIndividual*, TIndividual*>>{
+                         {a2, b}, {a1, b}, {a2, c}, {a1, c}, {c, a1}, {c, a2}}));
+}
+
 } // namespace
 } // namespace tuvo
