@@ -1,4 +1,4 @@
-// tuvo-cli gedcom stats and dump.
+// tuvo-cli gedcom stats, dump, lex and duplicates.
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -45,6 +45,23 @@ TEST(GedcomCli, LexCountsLinesAndTagsWithoutATree)
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 
+TEST(GedcomCli, DuplicatesCountsTheCouplesTheWindowWouldList)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomduplicates"));
+    const QString path = folder + QStringLiteral("/twins.ged");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1850\n"
+               "0 @I2@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1851\n"
+               "0 @I3@ INDI\n1 NAME Otto /Zorn/\n1 SEX M\n0 TRLR\n");
+    file.close();
+    const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("duplicates"), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* line : {"persons: 3\n", "same-uid-couples: 0\n", "similar-couples: 1\n",
+                             "search-seconds: ", "sort-seconds: ", "peak-rss-mb: "})
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
 TEST(GedcomCli, UsageErrorsNameTheArgument)
 {
     const struct {
@@ -57,6 +74,8 @@ TEST(GedcomCli, UsageErrorsNameTheArgument)
         {{"gedcom", "dump", "a.ged", "b.ged"}, "tuvo-cli gedcom dump: unexpected argument \"b.ged\"\n"},
         {{"gedcom", "stats", "--fast", "a.ged"}, "tuvo-cli gedcom stats: unknown option --fast\n"},
         {{"gedcom", "lex"}, "tuvo-cli gedcom lex: needs FILE\n"},
+        {{"gedcom", "duplicates", "a.ged", "b.ged"},
+         "tuvo-cli gedcom duplicates: unexpected argument \"b.ged\"\n"},
         {{"gedcom", "write", "a.ged"}, "tuvo-cli gedcom write: needs FILE and OUT\n"},
         {{"gedcom", "write", "a.ged", "b.ged", "c.ged"},
          "tuvo-cli gedcom write: unexpected argument \"c.ged\"\n"},

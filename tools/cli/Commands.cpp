@@ -11,6 +11,7 @@ int runGedcomLex(const QStringList& arguments);
 int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
+int runGedcomDuplicates(const QStringList& arguments);
 int runFrames(const QStringList& arguments);
 int runPictureToSvg(const QStringList& arguments);
 int runOutput(const QStringList& arguments);
@@ -65,6 +66,12 @@ std::span<const Command> commands()
          "prints the number of lines, of lines with an unknown tag and of distinct tags, seconds and "
          "peak-rss-mb (the floor that reading the file into a tree is measured against).",
          runGedcomLex},
+        {"gedcom duplicates", "FILE",
+         "Reads a GEDCOM file and runs the duplicate search of the program's window over it: the "
+         "persons sharing a UID, else the similar ones, then sorted as the window lists them. Prints "
+         "the number of persons and of couples of each kind, the seconds of the search and of the "
+         "sorting, and peak-rss-mb.",
+         runGedcomDuplicates},
         {"export",
          "FILE OUT [--select all|ancestors:ID|descendants:ID|relatives:ID] [--living all|name|surname|remove]"
          " [--confidential] [--no-notes] [--no-sources] [--media all|urls|none]",
