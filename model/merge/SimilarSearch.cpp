@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -537,8 +538,9 @@ void CreateSimilarMergeList(const TFamTree& tree, TMergeList& mergelist, WorkPro
 void SortMergeList(TMergeList& mergelist)
 {
     // Each person's name with dates is made once, however many couples name the person, and
-    // stands for the place of that text among all of them (equal texts, equal places): the
-    // couples then compare numbers. A search of a large tree may give millions of couples.
+    // stands for the place of that text among all of them (equal texts, equal places); the
+    // couples are then sorted by numbers kept beside each other. A search of a large tree may
+    // give millions of couples.
     std::unordered_map<const TIndividual*, int> rankOf;
     std::vector<std::pair<QString, const TIndividual*>> names;
     for (const TMergeListEntry& entry : mergelist)
@@ -553,34 +555,37 @@ void SortMergeList(TMergeList& mergelist)
             ++rank;
         rankOf[names[i].second] = rank;
     }
-    names.clear();
+    names = {};
 
     struct Keyed {
-        TMergeListEntry* entry;
+        // Same-UID couples first, then those of non-siblings, then higher similarity first.
+        std::int64_t group;
         int kept;
         int merged;
+        std::size_t at; // in the list as it came
     };
     std::vector<Keyed> keyed;
     keyed.reserve(mergelist.size());
-    for (TMergeListEntry& entry : mergelist)
-        keyed.push_back({&entry, rankOf[entry.couple.keepindi], rankOf[entry.couple.mergeindi]});
+    const TIndividual* lastKept = nullptr; // couples mostly come in runs of one kept person
+    int lastKeptRank = 0;
+    for (std::size_t i = 0; i < mergelist.size(); ++i) {
+        const TMergeCouple& couple = mergelist[i].couple;
+        if (couple.keepindi != lastKept || i == 0) {
+            lastKept = couple.keepindi;
+            lastKeptRank = rankOf[lastKept];
+        }
+        const std::int64_t group = (std::int64_t(couple.method != methodGUID) << 33)
+                                   | (std::int64_t(couple.siblings) << 32)
+                                   | (std::int64_t(INT32_MAX) - couple.similarity);
+        keyed.push_back({group, lastKeptRank, rankOf[couple.mergeindi], i});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        const TMergeCouple& a = x.entry->couple;
-        const TMergeCouple& b = y.entry->couple;
-        if (a.method != b.method)
-            return a.method == methodGUID;
-        if (a.siblings != b.siblings)
-            return !a.siblings;
-        if (a.similarity != b.similarity)
-            return a.similarity > b.similarity;
-        if (x.kept != y.kept)
-            return x.kept < y.kept;
-        return x.merged < y.merged;
+        return std::tie(x.group, x.kept, x.merged) < std::tie(y.group, y.kept, y.merged);
     });
     TMergeList sorted;
     sorted.reserve(mergelist.size());
     for (const Keyed& k : keyed)
-        sorted.push_back(std::move(*k.entry));
+        sorted.push_back(std::move(mergelist[k.at]));
     mergelist = std::move(sorted);
 }
 
