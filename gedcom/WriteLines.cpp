@@ -69,15 +69,21 @@ qsizetype safeCutPosition(QStringView text, qsizetype pos)
     return after < 0 ? text.size() : after;
 }
 
-// Many readers trim their lines, so a blank at either side of a cut would be lost: the cut
-// moves back to a place between two characters that are not blanks. Only a text without
+// What readers trim off their lines: blanks and tabs.
+bool trimmedOffLines(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Many readers trim their lines, so a blank or tab at either side of a cut would be lost: the
+// cut moves back to a place between two characters that are neither. Only a text without
 // such a place within the piece is cut where it must be.
 qsizetype awayFromBlanks(QStringView rest, qsizetype k)
 {
     if (k <= 0 || k >= rest.size())
         return k;
     for (qsizetype c = k; c > 1; --c) {
-        if (!isBlank(rest[c - 1]) && !isBlank(rest[c]) && !rest[c].isLowSurrogate())
+        if (!trimmedOffLines(rest[c - 1]) && !trimmedOffLines(rest[c]) && !rest[c].isLowSurrogate())
             return c;
     }
     return k;

@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks at the limit: back to the last non-blank, then one more.
         PieceCase{"BlanksAtTheLimit", repeat(u"x", 64) + repeat(u" ", 10) + QStringLiteral("tail"), {63, 15}},
         PieceCase{"RunOfBlanks", repeat(u" ", 75), {1, 1, 1, 1, 1, 1, 69}},
+        // Readers trim tabs as they trim blanks: no piece ends or begins with one.
+        PieceCase{"TabBeforeTheCut", repeat(u"x", 68) + QStringLiteral("\tyyyyy"), {67, 7}},
+        PieceCase{"TabAfterTheCut", repeat(u"x", 69) + QStringLiteral("\tyyyy"), {68, 6}},
         // The 69th unit would be the first half of a surrogate pair.
         PieceCase{"SurrogatePairAtTheCut", repeat(u"a", 68) + kSmiley + QStringLiteral("bbb"), {68, 5}},
         // The cut would separate "e" from its acute accent.
@@ -92,6 +95,8 @@ TEST(ValuePieces, FixedPlacesBlanksIncludedNeverInsideACharacter)
     EXPECT_EQ(valuePieces(pair, 245, 245), (std::vector<qsizetype>{244, 12}));
     const QString mark = repeat(u"a", 244) + QStringLiteral(u"o\u0308") + repeat(u"b", 10);
     EXPECT_EQ(valuePieces(mark, 245, 245), (std::vector<qsizetype>{244, 12}));
+    const QString tab = repeat(u"a", 244) + QStringLiteral("\t") + repeat(u"b", 10);
+    EXPECT_EQ(valuePieces(tab, 245, 245), (std::vector<qsizetype>{243, 12}));
 }
 
 TEST(WriteLine, LevelBlankTextCrLfAndNothingIsCut)

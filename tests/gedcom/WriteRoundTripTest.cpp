@@ -174,7 +174,10 @@ TEST_F(GedcomRoundTripTest, LongLinesOfEveryTextComeBackWhole)
 {
     NewFamTree();
     const QString words = QStringLiteral("word ").repeated(80).trimmed();
-    const QStringList lines = {QStringLiteral("first ") + words, QStringLiteral("second ") + words};
+    // Cells of a table pasted in: tabs wherever a line may be cut.
+    const QString cells =
+        QStringLiteral("row ") + QStringLiteral("cell\t").repeated(60) + QStringLiteral("end");
+    const QStringList lines = {QStringLiteral("first ") + words, QStringLiteral("second ") + words, cells};
     FAMtree->FileCopyright = lines;
     auto* repository = new TRepository();
     repository->name = QStringLiteral("Archive");
