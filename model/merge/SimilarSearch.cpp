@@ -8,13 +8,20 @@
 #include "model/StringSimplify.h"
 #include "model/WorkProgress.h"
 
-#include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -128,10 +135,12 @@ const TNameWordCache::Words& TNameWordCache::of(const TIndividual* person)
         if (index >= 0 && size_t(index) < m_indexed.size() && m_indexedPersons[size_t(index)] == person)
             return m_indexed[size_t(index)];
     }
+    // A person no other pass holds was indexed; the others are rare.
+    const std::lock_guard lock(m_othersLock);
     auto found = m_others.find(person);
     if (found == m_others.end())
         found = m_others.emplace(person, make(person)).first;
-    return found->second;
+    return found->second; // an element of the map stays where it is while others are added
 }
 
 namespace {
@@ -290,31 +299,45 @@ struct TSimilarSearch::Impl {
         int keep = 0;
         int merge = 0;
     };
+    // What one thread found.
+    struct Found {
+        std::vector<Best> metOnce;                        // pairs that can be met only once
+        std::unordered_map<std::uint64_t, Best> metAgain; // pairs that may be met again
+    };
+    // A piece of the work, done by one thread: the pairs within a group, or within the
+    // persons without a surname word, or filed persons from..to against those.
+    struct Unit {
+        enum Kind { WithinGroup, WithinUnnamed, FiledAgainstUnnamed } kind;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
 
     std::vector<TIndividual*> persons;
     std::vector<TBirthEstimate> births;
-    std::vector<TGender> sexes;      // read often: kept beside each other
-    std::vector<Group> groups;       // in order of first filing
-    std::vector<Entry> withoutWord;  // persons without a surname word
-    std::vector<int> filedPersons;   // persons filed under some word, in tree order
-    std::vector<std::uint8_t> filings;                 // how often each person is filed (2: more)
-    std::vector<Best> metOnce;                         // pairs that can be met only once
-    std::unordered_map<std::uint64_t, Best> metAgain;  // pairs that may be met again
+    std::vector<TGender> sexes;        // read often: kept beside each other
+    std::vector<Group> groups;         // in order of first filing
+    std::vector<Entry> withoutWord;    // persons without a surname word
+    std::vector<int> filedPersons;     // persons filed under some word, in tree order
+    std::vector<std::uint8_t> filings; // how often each person is filed (2: more)
+    std::vector<Entry> unnamedOpen;    // the persons without a surname word and without a birth
+    std::vector<Entry> unnamedDated;   // the others of them, by the middle of their birth
     TNameWordCache words{0};
-    WorkProgress* host = nullptr;
-    QElapsedTimer sinceYield;
-    std::int64_t workDone = 0;
+    std::atomic<std::int64_t> workDone{0};
     std::int64_t workTotal = 1;
-    bool cancelled = false;
+    std::atomic<bool> cancelled{false};
 
     explicit Impl(const TFamTree& tree);
-    bool slice();
-    void compare(const Entry& x, const Entry& y, const QString& word);
+    // Does the units on threads side by side, the host hearing the progress and asked
+    // whether to go on every few milliseconds on the calling thread.
+    std::vector<Found> work(WorkProgress& host);
+    void doUnit(const Unit& unit, Found& found);
+    void compare(const Entry& x, const Entry& y, const QString& word, Found& found);
     // The entries of persons with no birth estimate, and the others by the middle year.
-    void splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open, std::vector<Entry>& dated) const;
-    void pairsWithin(const std::vector<Entry>& entries, const QString& word);
-    void filedAgainstUnnamed();
-    void collect(TMergeList& mergelist) const;
+    void splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open,
+                      std::vector<Entry>& dated) const;
+    void pairsWithin(const std::vector<Entry>& entries, const QString& word, Found& found);
+    void filedAgainstUnnamed(std::size_t from, std::size_t to, Found& found);
+    void collect(std::vector<Found>& founds, TMergeList& mergelist) const;
 };
 
 TSimilarSearch::Impl::Impl(const TFamTree& tree)
@@ -342,22 +365,100 @@ TSimilarSearch::Impl::Impl(const TFamTree& tree)
         births.push_back(TBirthEstimate::of(persons[size_t(p)]));
         sexes.push_back(persons[size_t(p)]->Fsex);
     }
+    splitByBirth(withoutWord, unnamedOpen, unnamedDated);
     workTotal = std::max<std::int64_t>(1, seq + std::int64_t(filedPersons.size()));
 }
 
-bool TSimilarSearch::Impl::slice()
+std::vector<TSimilarSearch::Impl::Found> TSimilarSearch::Impl::work(WorkProgress& host)
 {
-    if (!host || cancelled)
-        return !cancelled;
-    if (sinceYield.isValid() && sinceYield.elapsed() < kSliceMs)
-        return true;
-    host->progress(10 + int(90 * workDone / workTotal));
-    cancelled = !host->yield();
-    sinceYield.start();
-    return !cancelled;
+    std::vector<Unit> units;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        units.push_back({Unit::WithinGroup, g, g + 1});
+    units.push_back({Unit::WithinUnnamed});
+    constexpr std::size_t kFiledPerUnit = 2048;
+    for (std::size_t k = 0; k < filedPersons.size(); k += kFiledPerUnit)
+        units.push_back({Unit::FiledAgainstUnnamed, k, std::min(k + kFiledPerUnit, filedPersons.size())});
+
+    // A small tree is done before a thread would have started.
+    constexpr std::size_t kPersonsPerThread = 1000;
+    const std::size_t threads = std::clamp<std::size_t>(
+        persons.size() / kPersonsPerThread, 1, std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+    std::vector<Found> founds(threads);
+    std::vector<std::exception_ptr> failures(threads);
+    std::atomic<std::size_t> nextUnit{0};
+    std::mutex lock;
+    std::condition_variable ended;
+    std::size_t running = 0;
+    const auto run = [&](std::size_t t) {
+        try {
+            for (std::size_t u = nextUnit++; u < units.size() && !cancelled; u = nextUnit++)
+                doUnit(units[u], founds[t]);
+        } catch (...) {
+            failures[t] = std::current_exception();
+            cancelled = true;
+        }
+        const std::lock_guard guard(lock);
+        --running;
+        ended.notify_all();
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        {
+            const std::lock_guard guard(lock);
+            ++running;
+        }
+        try {
+            workers.emplace_back(run, t);
+        } catch (const std::system_error&) {
+            const std::lock_guard guard(lock);
+            --running; // fewer threads: the others take its units
+        }
+    }
+    if (workers.empty()) {
+        running = 1;
+        run(0);
+    }
+    const auto joinWorkers = [&] {
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    try {
+        std::unique_lock waiting(lock);
+        while (!ended.wait_for(waiting, std::chrono::milliseconds(kSliceMs), [&] { return running == 0; })) {
+            waiting.unlock();
+            host.progress(10 + int(90 * workDone / workTotal));
+            if (!host.yield())
+                cancelled = true;
+            waiting.lock();
+        }
+    } catch (...) {
+        cancelled = true; // the host failed: the threads stop before the failure goes on
+        joinWorkers();
+        throw;
+    }
+    joinWorkers();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return founds;
 }
 
-void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString& word)
+void TSimilarSearch::Impl::doUnit(const Unit& unit, Found& found)
+{
+    switch (unit.kind) {
+    case Unit::WithinGroup:
+        pairsWithin(groups[unit.from].entries, groups[unit.from].word, found);
+        return;
+    case Unit::WithinUnnamed:
+        pairsWithin(withoutWord, QString(), found);
+        return;
+    case Unit::FiledAgainstUnnamed:
+        filedAgainstUnnamed(unit.from, unit.to, found);
+        return;
+    }
+}
+
+void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString& word, Found& found)
 {
     if (x.person == y.person)
         return;
@@ -368,25 +469,23 @@ void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString
     // The entry filed first is kept.
     const Entry& first = x.seq < y.seq ? x : y;
     const Entry& second = x.seq < y.seq ? y : x;
-    const int s = similarity(words, word, word, persons[size_t(first.person)], true, persons[size_t(second.person)],
-                             &births[size_t(first.person)], &births[size_t(second.person)],
-                             &words.at(first.person), &words.at(second.person));
+    const int s =
+        similarity(words, word, word, persons[size_t(first.person)], true, persons[size_t(second.person)],
+                   &births[size_t(first.person)], &births[size_t(second.person)], &words.at(first.person),
+                   &words.at(second.person));
     if (s <= 74)
         return;
-    // Two persons filed once each meet only once.
+    // Two persons filed once each meet only once (in one piece of the work).
     if (filings[size_t(first.person)] < 2 && filings[size_t(second.person)] < 2) {
-        metOnce.push_back(Best{s, first.person, second.person});
+        found.metOnce.push_back(Best{s, first.person, second.person});
         return;
     }
     const auto [low, high] = std::minmax(first.person, second.person);
-    Best& best = metAgain[(std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high)];
+    Best& best = found.metAgain[(std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high)];
     // A pair met several times keeps its best score; of equal ones, the one that keeps the
     // person earlier in the tree.
-    if (s > best.score || (s == best.score && first.person < best.keep)) {
-        best.score = s;
-        best.keep = first.person;
-        best.merge = second.person;
-    }
+    if (s > best.score || (s == best.score && first.person < best.keep))
+        best = Best{s, first.person, second.person};
 }
 
 void TSimilarSearch::Impl::splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open,
@@ -401,66 +500,87 @@ void TSimilarSearch::Impl::splitByBirth(const std::vector<Entry>& entries, std::
 
 // Every two entries whose births can pass, without looking at the others: the undated
 // ones meet everyone, the dated ones those within the years that can pass.
-void TSimilarSearch::Impl::pairsWithin(const std::vector<Entry>& entries, const QString& word)
+void TSimilarSearch::Impl::pairsWithin(const std::vector<Entry>& entries, const QString& word, Found& found)
 {
     std::vector<Entry> open;
     std::vector<Entry> dated;
     splitByBirth(entries, open, dated);
-    for (size_t i = 0; i < open.size() && slice(); ++i) {
+    for (size_t i = 0; i < open.size() && !cancelled; ++i) {
         for (size_t j = i + 1; j < open.size(); ++j)
-            compare(open[i], open[j], word);
+            compare(open[i], open[j], word, found);
         for (const Entry& d : dated)
-            compare(open[i], d, word);
+            compare(open[i], d, word, found);
         ++workDone;
     }
-    for (size_t i = 0; i < dated.size() && slice(); ++i) {
+    for (size_t i = 0; i < dated.size() && !cancelled; ++i) {
         const int mid = births[size_t(dated[i].person)].midpoint();
         for (size_t j = i + 1; j < dated.size(); ++j) {
             if (births[size_t(dated[j].person)].midpoint() - mid >= kBirthYearsApart)
                 break;
-            compare(dated[i], dated[j], word);
+            compare(dated[i], dated[j], word, found);
         }
         ++workDone;
     }
 }
 
-// Each person filed under a word against the persons without one, with no surname words.
-void TSimilarSearch::Impl::filedAgainstUnnamed()
+// Filed persons from..to (in the order of filedPersons), each against the persons without
+// a surname word, with no surname words.
+void TSimilarSearch::Impl::filedAgainstUnnamed(std::size_t from, std::size_t to, Found& found)
 {
-    std::vector<Entry> open;
-    std::vector<Entry> dated;
-    splitByBirth(withoutWord, open, dated);
-    const auto byMidpoint = [this](const Entry& e, int year) { return births[size_t(e.person)].midpoint() < year; };
-    // The filed person is kept: it sits in the earlier bucket of the comparison.
-    const auto against = [this](int filed, const Entry& unnamed) {
-        compare(Entry{filed, -1}, unnamed, QString());
+    const auto byMidpoint = [this](const Entry& e, int year) {
+        return births[size_t(e.person)].midpoint() < year;
     };
-    for (size_t k = 0; k < filedPersons.size() && slice(); ++k) {
+    // The filed person is kept: it sits in the earlier bucket of the comparison.
+    const auto against = [&](int filed, const Entry& unnamed) {
+        compare(Entry{filed, -1}, unnamed, QString(), found);
+    };
+    for (size_t k = from; k < to && !cancelled; ++k) {
         const int p = filedPersons[k];
         ++workDone;
-        for (const Entry& e : open)
+        for (const Entry& e : unnamedOpen)
             against(p, e);
         const TBirthEstimate& birth = births[size_t(p)];
         if (birth.open()) {
-            for (const Entry& e : dated)
+            for (const Entry& e : unnamedDated)
                 against(p, e);
             continue;
         }
         const int mid = birth.midpoint();
-        auto it = std::lower_bound(dated.begin(), dated.end(), mid - kBirthYearsApart + 1, byMidpoint);
-        for (; it != dated.end() && births[size_t(it->person)].midpoint() - mid < kBirthYearsApart; ++it)
+        auto it = std::lower_bound(unnamedDated.begin(), unnamedDated.end(), mid - kBirthYearsApart + 1,
+                                   byMidpoint);
+        for (; it != unnamedDated.end() && births[size_t(it->person)].midpoint() - mid < kBirthYearsApart;
+             ++it)
             against(p, *it);
     }
 }
 
-void TSimilarSearch::Impl::collect(TMergeList& mergelist) const
+void TSimilarSearch::Impl::collect(std::vector<Found>& founds, TMergeList& mergelist) const
 {
-    std::vector<Best> pairs = metOnce;
-    pairs.reserve(metOnce.size() + metAgain.size());
+    std::vector<Best> pairs;
+    std::unordered_map<std::uint64_t, Best> metAgain;
+    for (Found& found : founds) {
+        pairs.insert(pairs.end(), found.metOnce.begin(), found.metOnce.end());
+        found.metOnce = {};
+        if (metAgain.empty()) {
+            metAgain = std::move(found.metAgain);
+            continue;
+        }
+        // The best of a pair met by several threads, by the rule of compare().
+        for (const auto& [key, best] : found.metAgain) {
+            auto [at, fresh] = metAgain.try_emplace(key, best);
+            if (!fresh
+                && (best.score > at->second.score
+                    || (best.score == at->second.score && best.keep < at->second.keep)))
+                at->second = best;
+        }
+        found.metAgain = {};
+    }
+    pairs.reserve(pairs.size() + metAgain.size());
     for (const auto& [key, best] : metAgain)
         pairs.push_back(best);
-    std::sort(pairs.begin(), pairs.end(),
-              [](const Best& x, const Best& y) { return std::pair(x.keep, x.merge) < std::pair(y.keep, y.merge); });
+    std::sort(pairs.begin(), pairs.end(), [](const Best& x, const Best& y) {
+        return std::pair(x.keep, x.merge) < std::pair(y.keep, y.merge);
+    });
     for (const Best& best : pairs) {
         TMergeListEntry entry;
         entry.couple.keepindi = persons[size_t(best.keep)];
@@ -511,19 +631,13 @@ bool TSimilarSearch::run(TMergeList& mergelist, WorkProgress& host)
 {
     const ProcessingPositions positions(d->persons);
     d->words.fillIndexed(d->persons);
-    d->host = &host;
-    d->sinceYield.invalidate();
     host.progress(10);
-    for (const Impl::Group& group : d->groups) {
-        if (d->cancelled)
-            break;
-        d->pairsWithin(group.entries, group.word);
-    }
+    // Asked before the first comparison: a search cancelled at once finds nothing.
+    d->cancelled = !host.yield();
+    std::vector<Impl::Found> founds;
     if (!d->cancelled)
-        d->pairsWithin(d->withoutWord, QString());
-    if (!d->cancelled)
-        d->filedAgainstUnnamed();
-    d->collect(mergelist);
+        founds = d->work(host);
+    d->collect(founds, mergelist);
     if (!d->cancelled)
         host.progress(100);
     return !d->cancelled;
@@ -543,10 +657,13 @@ void SortMergeList(TMergeList& mergelist)
     // give millions of couples.
     std::unordered_map<const TIndividual*, int> rankOf;
     std::vector<std::pair<QString, const TIndividual*>> names;
-    for (const TMergeListEntry& entry : mergelist)
+    const TIndividual* lastKept = nullptr; // couples mostly come in runs of one kept person
+    for (const TMergeListEntry& entry : mergelist) {
         for (const TIndividual* person : {entry.couple.keepindi, entry.couple.mergeindi})
-            if (rankOf.emplace(person, 0).second)
+            if (person != lastKept && rankOf.emplace(person, 0).second)
                 names.emplace_back(getnameanddates(person), person);
+        lastKept = entry.couple.keepindi;
+    }
     // Code-unit order, as QString's operators compare.
     std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     int rank = 0;
@@ -566,7 +683,7 @@ void SortMergeList(TMergeList& mergelist)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(mergelist.size());
-    const TIndividual* lastKept = nullptr; // couples mostly come in runs of one kept person
+    lastKept = nullptr;
     int lastKeptRank = 0;
     for (std::size_t i = 0; i < mergelist.size(); ++i) {
         const TMergeCouple& couple = mergelist[i].couple;

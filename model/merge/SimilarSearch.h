@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct TBirthEstimate {
 };
 
 // The name words of persons, split and case-folded once per person and kept as numbers (one
-// per distinct word) for the next comparison that needs them.
+// per distinct word) for the next comparison that needs them. Once filled, it may be asked
+// from several threads at once.
 class TNameWordCache {
 public:
     struct Words {
@@ -62,7 +64,8 @@ private:
     QHash<QString, int> m_ids;
     std::vector<TIndividual*> m_indexedPersons;
     std::vector<Words> m_indexed;
-    std::unordered_map<const TIndividual*, Words> m_others;
+    std::unordered_map<const TIndividual*, Words> m_others; // and m_ids: under m_othersLock
+    std::mutex m_othersLock;
 };
 
 // How well the names of two persons agree: numchecks counts the comparisons made (the
@@ -99,8 +102,10 @@ public:
     ~TSimilarSearch();
 
     // Appends the similar couples (their texts stay empty: the names are drawn where they
-    // are shown, and sorted by SortMergeList). The host hears the progress and may cancel between
-    // slices of the work: false then, and the couples found so far are appended.
+    // are shown, and sorted by SortMergeList). The comparisons run on several threads of a
+    // large tree, which nothing may change meanwhile; the host hears the progress on the
+    // calling thread and may cancel every few milliseconds: false then, and the couples
+    // found so far are appended.
     bool run(TMergeList& mergelist, WorkProgress& host);
 
 private:
