@@ -138,7 +138,23 @@ void TGraphList::StartBuild()
 {
     Throw();
     genmax = 0;
+    m_buildStopped = false;
     rendersettings->SortList.ClearTemp();
+}
+
+bool TGraphList::buildGoesOn(std::size_t done, std::size_t total, int from, int to)
+{
+    // A step is an entry: told every thousand, a long list moves the bar several times a
+    // second and the window answers the Cancel button.
+    constexpr std::size_t kStepsBetween = 1000;
+    if (m_buildStopped)
+        return false;
+    if (done % kStepsBetween != 0 || total < kStepsBetween)
+        return true;
+    EngineHost& engine = host();
+    engine.progress(from + int(std::int64_t(to - from) * std::int64_t(done) / std::int64_t(total)));
+    m_buildStopped = !engine.yield();
+    return !m_buildStopped;
 }
 
 void TGraphList::EndBuild()

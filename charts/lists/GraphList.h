@@ -79,6 +79,10 @@ public:
     template <typename Add>
     void EmitSorted(std::vector<std::unique_ptr<TRep>> candidates, bool checkcondition,
                     const TSortList& sortlist, Add add);
+    // How far a build got, for the progress window: step `done` of `total`, within the
+    // percents from..to of the whole build, told every so many steps; false once the user
+    // cancelled (the build then stops: the list keeps what it had listed).
+    bool buildGoesOn(std::size_t done, std::size_t total, int from, int to);
     // Whether the person already has an entry.
     bool inlist(const TIndividual* indi) const { return indexed.contains(indi); }
     // An x offset and width the build chose for an entry; they survive ThrowDisplayLists.
@@ -142,6 +146,7 @@ private:
     // lie together up to the next page's first, so drawing and writing a page walks only
     // them.
     std::vector<int> pagestart;
+    bool m_buildStopped = false; // the user cancelled the build
 };
 
 template <typename Add>
@@ -151,14 +156,16 @@ void TGraphList::EmitSorted(std::vector<std::unique_ptr<TRep>> candidates, bool 
     BuildCondition();
     std::vector<std::unique_ptr<TRep>> kept;
     TListOrder order(sortlist);
-    for (auto& rep : candidates) {
+    for (std::size_t i = 0; i < candidates.size() && buildGoesOn(i, candidates.size(), 40, 80); ++i) {
+        std::unique_ptr<TRep>& rep = candidates[i];
         if (checkcondition && !CheckCondition(rep.get()))
             continue;
         if (order.Add(SortValues(sortlist, *rep)))
             kept.push_back(std::move(rep));
     }
-    for (int index : order.Sorted())
-        add(std::move(kept[std::size_t(index)]));
+    const std::vector<int> sorted = order.Sorted();
+    for (std::size_t i = 0; i < sorted.size() && buildGoesOn(i, sorted.size(), 80, 100); ++i)
+        add(std::move(kept[std::size_t(sorted[i])]));
 }
 
 } // namespace tuvo

@@ -70,9 +70,10 @@ void TIndiList::Build()
     optionalfields = {ofIndiNo};
     if (FAMtree) {
         Candidates candidates;
-        for (TIndividual* person : ListedPersons(*this))
+        const TPersonList persons = ListedPersons(*this);
+        for (std::size_t i = 0; i < persons.size() && buildGoesOn(i, persons.size(), 0, 40); ++i)
             candidates.emplace_back(
-                person->createRep(&rendersettings->IndiContents(), this, &replist, indexto));
+                persons[i]->createRep(&rendersettings->IndiContents(), this, &replist, indexto));
         TListEmitter emitter(*this);
         EmitSorted(std::move(candidates), true, rendersettings->SortList,
                    [&](std::unique_ptr<TRep> rep) { emitter.AddRecord(std::move(rep)); });
@@ -115,9 +116,9 @@ void TFamilyList::Build()
                 addOnce(families, seen, family);
         }
         Candidates candidates;
-        for (TFamily* family : families)
+        for (std::size_t i = 0; i < families.size() && buildGoesOn(i, families.size(), 0, 40); ++i)
             candidates.push_back(std::make_unique<TFamRep>(
-                family, nullptr, nullptr, &rendersettings->MarriageContents(), this, &replist, indexto));
+                families[i], nullptr, nullptr, &rendersettings->MarriageContents(), this, &replist, indexto));
         TListEmitter emitter(*this);
         EmitSorted(std::move(candidates), true, rendersettings->SortList,
                    [&](std::unique_ptr<TRep> rep) { emitter.AddRecord(std::move(rep)); });
@@ -148,13 +149,16 @@ void TListOfEvents::Build()
     optionalfields = {};
     if (FAMtree) {
         Candidates candidates;
-        for (TIndividual* person : ListedPersons(*this))
+        const TPersonList persons = ListedPersons(*this);
+        for (std::size_t p = 0; p < persons.size() && buildGoesOn(p, persons.size(), 0, 40); ++p) {
+            TIndividual* person = persons[p];
             for (int i = 0; i < person->EventCount(); ++i) {
                 TEvent* event = person->GetEvent(i);
                 if (event && startcodes.contains(event->code))
                     candidates.push_back(std::make_unique<TEventRep>(
                         person, event, &rendersettings->EventContents(), this, &replist, indexto));
             }
+        }
         TListEmitter emitter(*this);
         EmitSorted(std::move(candidates), true, rendersettings->SortList,
                    [&](std::unique_ptr<TRep> rep) { emitter.AddRecord(std::move(rep)); });
@@ -252,9 +256,10 @@ void TTasksList::Build()
     optionalfields = {};
     if (FAMtree) {
         Candidates candidates;
-        for (TTask* task : *FAMtree->TASKs)
-            candidates.push_back(
-                std::make_unique<TTaskRep>(task, &rendersettings->TaskContents(), this, &replist, indexto));
+        const int tasks = FAMtree->TASKs->count();
+        for (int i = 0; i < tasks && buildGoesOn(std::size_t(i), std::size_t(tasks), 0, 40); ++i)
+            candidates.push_back(std::make_unique<TTaskRep>(
+                FAMtree->TASKs->Items(i), &rendersettings->TaskContents(), this, &replist, indexto));
         TListEmitter emitter(*this);
         EmitSorted(std::move(candidates), true, rendersettings->SortList,
                    [&](std::unique_ptr<TRep> rep) { emitter.AddRecord(std::move(rep)); });

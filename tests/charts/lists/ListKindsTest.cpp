@@ -214,6 +214,41 @@ TEST_F(ListKindsTest, ARebuiltFamilyListKeepsItsPersons)
     }
 }
 
+// A long list tells the progress window how far its build got, and stops when the user
+// cancels; the next build lists everything again.
+TEST_F(ListKindsTest, ALongBuildShowsItsProgressAndStopsWhenCancelled)
+{
+    constexpr int kPersons = 4000;
+    for (int i = 0; i < kPersons; ++i)
+        addPerson(QStringLiteral("Given%1").arg(i), QStringLiteral("Family%1").arg(i % 7), male);
+    const int all = FAMtree->INDIviduals->count();
+    const auto listedPersons = [](const TGraphList& list) {
+        int persons = 0;
+        for (int i = 0; i < list.replist.Count(); ++i)
+            persons += dynamic_cast<const TIndiRep*>(list.replist.GetItem(i)) != nullptr;
+        return persons;
+    };
+    auto list = makeList(gtIndiList);
+    RecordingHost host;
+    list->enginehost = &host;
+    build(*list);
+    EXPECT_EQ(listedPersons(*list), all);
+    EXPECT_GE(host.percents.size(), 9) << "persons made, sorted and listed, a report every thousand";
+    EXPECT_TRUE(std::is_sorted(host.percents.begin(), host.percents.end()));
+    EXPECT_LT(host.percents.back(), 100);
+
+    RecordingHost cancelling;
+    cancelling.cancelAt = 2;
+    list->enginehost = &cancelling;
+    build(*list);
+    EXPECT_LT(listedPersons(*list), all);
+    EXPECT_EQ(cancelling.yields, 2) << "asked no more once cancelled";
+
+    list->enginehost = &host;
+    build(*list);
+    EXPECT_EQ(listedPersons(*list), all);
+}
+
 TEST_F(ListKindsTest, CaptionsAndBookmarks)
 {
     EXPECT_EQ(makeList(gtIndiList)->caption(1), QStringLiteral("List of Individuals"));
