@@ -511,15 +511,20 @@ void TTaskForm::setSortOrder(int order)
 {
     m_sortby = std::clamp(order, 0, kTaskOrderCount - 1);
     translate();
-    BuildList();
+    listAnew();
 }
 
 void TTaskForm::BuildList()
 {
-    // A re-check below may close the task editor, which saves and asks for a rebuild; one
-    // going on in pieces lists the tasks at its end.
-    if (m_building || m_recheck)
+    // A re-check below may close the task editor, which saves and asks for a rebuild.
+    if (m_building)
         return;
+    // Asked while a re-check goes on in pieces: something may have changed in what it
+    // already checked, so it runs once more when it ends.
+    if (m_recheck) {
+        m_recheckAgain = true;
+        return;
+    }
     const QScopedValueRollback building(m_building, true);
     TWaitCursor wait;
     if (FAMtree && FAMtree->TASKs) {
@@ -544,7 +549,12 @@ void TTaskForm::recheckNextPiece()
             return;
         }
     }
+    const bool again = m_recheckAgain;
     stopRecheck();
+    if (again) {
+        BuildList();
+        return;
+    }
     const QScopedValueRollback building(m_building, true);
     TWaitCursor wait;
     listTasks();
@@ -554,7 +564,15 @@ void TTaskForm::stopRecheck()
 {
     m_recheckTimer->stop();
     m_recheck.reset();
+    m_recheckAgain = false;
     CheckingBar->hide();
+}
+
+void TTaskForm::listAnew()
+{
+    // A re-check going on in pieces lists the tasks at its end, as they are chosen then.
+    if (!m_recheck)
+        BuildList();
 }
 
 void TTaskForm::listTasks()
@@ -616,7 +634,9 @@ void TTaskForm::searchTimer()
         return;
     // A search lists anew, which re-checks the tasks first; otherwise the list changes only
     // where a re-check satisfied a task.
-    if (searching || TaskChecks.RunAgainAllTasks())
+    if (searching)
+        listAnew();
+    else if (TaskChecks.RunAgainAllTasks())
         BuildList();
 }
 
@@ -718,7 +738,7 @@ void TTaskForm::ShowDoneClick()
 {
     // The menu item toggled itself (the check box sets it before calling).
     IncludeDoneCheckbox->setChecked(ShowDoneItem->isChecked());
-    BuildList();
+    listAnew();
 }
 
 void TTaskForm::recordRemoved(const void* record)

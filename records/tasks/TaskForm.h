@@ -104,8 +104,8 @@ public:
 
     // Re-checks the automatic tasks, then lists the matching tasks in the current order. A
     // re-check that takes longer than recheckAtOnce goes on in pieces of recheckPiece while
-    // the program answers, the bar telling how far it got; its end lists the tasks (a
-    // rebuild asked for meanwhile waits for it).
+    // the program answers, the bar telling how far it got; its end lists the tasks, or
+    // re-checks once more when a rebuild was asked for meanwhile (a record changed).
     void BuildList();
     // Whether a re-check goes on in pieces.
     bool rechecking() const { return m_recheck != nullptr; }
@@ -163,6 +163,9 @@ private:
     void searchTimer();
     // Lists the matching tasks (the re-check done).
     void listTasks();
+    // Lists anew after the search, order or filter changed: at once, or at the end of the
+    // re-check going on.
+    void listAnew();
     void recheckNextPiece();
     void stopRecheck();
     void followLink(const QString& href);
@@ -175,6 +178,7 @@ private:
     TWindowFrame* m_frame = nullptr;
     bool m_building = false;
     std::unique_ptr<TTaskCheckTreeRun> m_recheck; // while it goes on in pieces
+    bool m_recheckAgain = false;                  // a rebuild was asked for meanwhile
     QTimer* m_recheckTimer;
 };
 

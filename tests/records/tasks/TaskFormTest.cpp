@@ -325,15 +325,28 @@ TEST_F(TaskFormRecheckInPieces, TheListFollowsAtItsEnd)
         << form->CheckingBar->text().toStdString();
     EXPECT_EQ(rows(form), QStringList());
 
-    // What the user asks for meanwhile waits for the end; so does a rebuild asked for.
+    // What the user asks for meanwhile waits for the end.
     QTest::mouseClick(form->IncludeDoneCheckbox, Qt::LeftButton);
-    form->BuildList();
     EXPECT_TRUE(form->rechecking());
     EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
     EXPECT_FALSE(form->CheckingBar->isVisible());
     EXPECT_EQ(FAMtree->TASKs->count(), kTasks - 2) << "the mended persons' tasks are taken out";
     EXPECT_EQ(rows(form).size(), kTasks - 2);
     EXPECT_FALSE(rows(form).contains(QStringLiteral("Mended first")));
+}
+
+TEST_F(TaskFormRecheckInPieces, APersonMendedMeanwhileIsCheckedAgain)
+{
+    std::vector<TTask*> tasks = failingTasks();
+    TTaskForm* form = openList();
+    ASSERT_TRUE(form->rechecking());
+    // The last task of the list was re-checked first: its person is mended after that.
+    TTask* last = tasks.back();
+    mend(last);
+    AnnounceChanged(last->autocheckrec);
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_EQ(FAMtree->TASKs->count(), kTasks - 1);
+    EXPECT_EQ(rows(form).size(), kTasks - 1);
 }
 
 TEST_F(TaskFormRecheckInPieces, ATaskFreedMeanwhileIsLeftOut)
