@@ -655,13 +655,16 @@ void SortMergeList(TMergeList& mergelist)
     // stands for the place of that text among all of them (equal texts, equal places); the
     // couples are then sorted by numbers kept beside each other. A search of a large tree may
     // give millions of couples.
-    std::unordered_map<const TIndividual*, int> rankOf;
+    QHash<const TIndividual*, int> rankOf; // open addressing: a lookup is one or two reads
+    rankOf.reserve(qsizetype(std::min<std::size_t>(mergelist.size(), std::size_t(1) << 22)));
     std::vector<std::pair<QString, const TIndividual*>> names;
     const TIndividual* lastKept = nullptr; // couples mostly come in runs of one kept person
     for (const TMergeListEntry& entry : mergelist) {
         for (const TIndividual* person : {entry.couple.keepindi, entry.couple.mergeindi})
-            if (person != lastKept && rankOf.emplace(person, 0).second)
+            if (person != lastKept && !rankOf.contains(person)) {
+                rankOf.insert(person, 0);
                 names.emplace_back(getnameanddates(person), person);
+            }
         lastKept = entry.couple.keepindi;
     }
     // Code-unit order, as QString's operators compare.
@@ -689,12 +692,12 @@ void SortMergeList(TMergeList& mergelist)
         const TMergeCouple& couple = mergelist[i].couple;
         if (couple.keepindi != lastKept || i == 0) {
             lastKept = couple.keepindi;
-            lastKeptRank = rankOf[lastKept];
+            lastKeptRank = rankOf.value(lastKept);
         }
         const std::int64_t group = (std::int64_t(couple.method != methodGUID) << 33)
                                    | (std::int64_t(couple.siblings) << 32)
                                    | (std::int64_t(INT32_MAX) - couple.similarity);
-        keyed.push_back({group, lastKeptRank, rankOf[couple.mergeindi], i});
+        keyed.push_back({group, lastKeptRank, rankOf.value(couple.mergeindi), i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
         return std::tie(x.group, x.kept, x.merged) < std::tie(y.group, y.kept, y.merged);
