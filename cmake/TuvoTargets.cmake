@@ -22,6 +22,11 @@ if(TUVO_SANITIZE)
     add_compile_options(-g1)
 endif()
 
+if(TUVO_SANITIZE_THREAD)
+    add_compile_options(-fsanitize=thread -g1)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # tuvo_sanitizer_options(<target>): the sanitizers' settings, in every program they check.
 # Compiled once for all of them, and without the precompiled header, whose loading took
 # most of the time of each of some thirty compiles of this small file.
