@@ -131,9 +131,9 @@ bool BeginsWithAtSign(QStringView text)
 
 QString EscapedValue(const QString& text)
 {
-    const qsizetype lead = leadingBlanks(text);
-    if (lead == text.size() || text[lead] != u'@')
+    if (!BeginsWithAtSign(text))
         return text;
+    const qsizetype lead = leadingBlanks(text);
     return text.left(lead) + u'@' + text.mid(lead);
 }
 

@@ -8,14 +8,30 @@ namespace {
 
 using tuvo::test::runCli;
 
+// A file of these bytes in a folder of the test's own.
+QString writtenFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = tuvo::test::freshFolder(folder) + u'/' + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+// Runs a gedcom subcommand on the file; it must succeed and print each of the lines.
+void expectPrinted(const char* subcommand, const QString& path, std::initializer_list<const char*> lines)
+{
+    const auto r = runCli({QStringLiteral("gedcom"), QLatin1String(subcommand), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* line : lines)
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
 TEST(GedcomCli, StatsCountsEveryRecordKind)
 {
-    const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("stats"),
-                           tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged"))});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* line : {"charset: ", "individuals: 14\n", "families: 4\n", "submitters: 1\n",
-                             "log-problems: 0\n", "seconds: ", "peak-rss-mb: "})
-        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+    expectPrinted("stats", tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged")),
+                  {"charset: ", "individuals: 14\n", "families: 4\n", "submitters: 1\n", "log-problems: 0\n",
+                   "seconds: ", "peak-rss-mb: "});
 }
 
 TEST(GedcomCli, DumpIsTheCanonicalDump)
@@ -30,36 +46,24 @@ TEST(GedcomCli, DumpIsTheCanonicalDump)
 
 TEST(GedcomCli, LexCountsLinesAndTagsWithoutATree)
 {
-    const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomlex"));
-    const QString path = folder + QStringLiteral("/lex.ged");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Blank lines are no lines; a long form counts as its tag; the last line has no break.
-    file.write("0 HEAD\r\n1 CHAR UTF-8\r\n\r\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 BIRTH\n1 _FOO x\n"
-               "1 BIRT\n0 TRLR");
-    file.close();
-    const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("lex"), path});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* line :
-         {"lines: 8\n", "unknown-tags: 1\n", "distinct-tags: 6\n", "seconds: ", "peak-rss-mb: "})
-        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+    const QString path = writtenFile(QStringLiteral("gedcomlex"), QStringLiteral("lex.ged"),
+                                     "0 HEAD\r\n1 CHAR UTF-8\r\n\r\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 BIRTH\n"
+                                     "1 _FOO x\n1 BIRT\n0 TRLR");
+    expectPrinted("lex", path,
+                  {"lines: 8\n", "unknown-tags: 1\n", "distinct-tags: 6\n", "seconds: ", "peak-rss-mb: "});
 }
 
 TEST(GedcomCli, DuplicatesCountsTheCouplesTheWindowWouldList)
 {
-    const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomduplicates"));
-    const QString path = folder + QStringLiteral("/twins.ged");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1850\n"
-               "0 @I2@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1851\n"
-               "0 @I3@ INDI\n1 NAME Otto /Zorn/\n1 SEX M\n0 TRLR\n");
-    file.close();
-    const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("duplicates"), path});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* line : {"persons: 3\n", "same-uid-couples: 0\n", "similar-couples: 1\n",
-                             "search-seconds: ", "sort-seconds: ", "peak-rss-mb: "})
-        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+    const QString path =
+        writtenFile(QStringLiteral("gedcomduplicates"), QStringLiteral("twins.ged"),
+                    "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1850\n"
+                    "0 @I2@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 BIRT\n2 DATE 1851\n"
+                    "0 @I3@ INDI\n1 NAME Otto /Zorn/\n1 SEX M\n0 TRLR\n");
+    expectPrinted("duplicates", path,
+                  {"persons: 3\n", "same-uid-couples: 0\n", "similar-couples: 1\n",
+                   "search-seconds: ", "sort-seconds: ", "peak-rss-mb: "});
 }
 
 TEST(GedcomCli, UsageErrorsNameTheArgument)

@@ -309,6 +309,11 @@ protected:
     {
         static_cast<TIndividual*>(task->autocheckrec)->GetEvent(1)->FDate.SetGEDstr(u"1950");
     }
+    // Lets the pieces run until the re-check has ended.
+    static bool recheckEnds(const TTaskForm* form)
+    {
+        return QTest::qWaitFor([form] { return !form->rechecking(); }, 20000);
+    }
 };
 
 TEST_F(TaskFormRecheckInPieces, TheListFollowsAtItsEnd)
@@ -328,7 +333,7 @@ TEST_F(TaskFormRecheckInPieces, TheListFollowsAtItsEnd)
     // What the user asks for meanwhile waits for the end.
     QTest::mouseClick(form->IncludeDoneCheckbox, Qt::LeftButton);
     EXPECT_TRUE(form->rechecking());
-    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_TRUE(recheckEnds(form));
     EXPECT_FALSE(form->CheckingBar->isVisible());
     EXPECT_EQ(FAMtree->TASKs->count(), kTasks - 2) << "the mended persons' tasks are taken out";
     EXPECT_EQ(rows(form).size(), kTasks - 2);
@@ -344,7 +349,7 @@ TEST_F(TaskFormRecheckInPieces, APersonMendedMeanwhileIsCheckedAgain)
     TTask* last = tasks.back();
     mend(last);
     AnnounceChanged(last->autocheckrec);
-    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_TRUE(recheckEnds(form));
     EXPECT_EQ(FAMtree->TASKs->count(), kTasks - 1);
     EXPECT_EQ(rows(form).size(), kTasks - 1);
 }
@@ -358,7 +363,7 @@ TEST_F(TaskFormRecheckInPieces, ATaskFreedMeanwhileIsLeftOut)
     TTask* first = tasks.front();
     RemoveTreeTask(first);
     delete first;
-    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->rechecking(); }, 20000));
+    EXPECT_TRUE(recheckEnds(form));
     EXPECT_EQ(rows(form).size(), kTasks - 1);
 }
 
